@@ -1,0 +1,164 @@
+#include "engine/scene/scene.h"
+
+#include <algorithm>
+
+#include "engine/log/log.h"
+
+namespace engine {
+
+namespace {
+Scene* gCurrentScene = nullptr;
+}
+
+Scene::Scene() : previousCurrent_(gCurrentScene) { gCurrentScene = this; }
+
+Scene::~Scene() {
+    DestroyAll();
+    routines_.Clear();
+    tweens_.KillAll();
+    deadComponents_.clear();
+    deadObjects_.clear();
+    if (gCurrentScene == this) gCurrentScene = previousCurrent_;
+}
+
+Scene* Scene::Current() { return gCurrentScene; }
+
+void Scene::MakeCurrent() { gCurrentScene = this; }
+
+SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
+    auto o = std::make_unique<SceneObject>(std::move(name));
+    return Adopt(std::move(o), parent, false);
+}
+
+SceneObject& Scene::Adopt(std::unique_ptr<SceneObject> built, SceneObject* parent, bool wake) {
+    SceneObject& ref = *built;
+    if (parent && parent->scene_ == this && !parent->destroyed_) {
+        built->parent_ = parent;
+        parent->children_.push_back(std::move(built));
+    } else {
+        built->parent_ = nullptr;
+        roots_.push_back(std::move(built));
+    }
+    RegisterHierarchy(ref);
+    if (wake) Wake(ref);
+    return ref;
+}
+
+void Scene::RegisterHierarchy(SceneObject& o) {
+    o.scene_ = this;
+    for (auto& c : o.components_) OnComponentAttached(*c, false);
+    for (auto& child : o.children_) RegisterHierarchy(*child);
+}
+
+SceneObject* Scene::FindObject(std::string_view name) const {
+    std::vector<const SceneObject*> stack;
+    for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
+    while (!stack.empty()) {
+        const SceneObject* o = stack.back();
+        stack.pop_back();
+        if (!o->ActiveInHierarchy()) continue;
+        if (o->Name() == name) return const_cast<SceneObject*>(o);
+        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
+            stack.push_back(it->get());
+    }
+    return nullptr;
+}
+
+std::unique_ptr<SceneObject> Scene::Detach(SceneObject& o) {
+    auto& list = o.parent_ ? o.parent_->children_ : roots_;
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (it->get() == &o) {
+            std::unique_ptr<SceneObject> held = std::move(*it);
+            list.erase(it);
+            return held;
+        }
+    }
+    return nullptr;
+}
+
+void Scene::Reparent(SceneObject& o, SceneObject* newParent) {
+    if (o.destroyed_ || (newParent && (newParent->scene_ != this || newParent->destroyed_)))
+        return;
+    bool wasActive = o.ActiveInHierarchy();
+    std::unique_ptr<SceneObject> held = Detach(o);
+    if (!held) return;
+    o.parent_ = newParent;
+    (newParent ? newParent->children_ : roots_).push_back(std::move(held));
+    OnActiveChanged(o, wasActive);
+}
+
+void Scene::Destroy(SceneObject& object) {
+    if (object.destroyed_ || object.scene_ != this) return;
+    object.destroyed_ = true;
+    DisableHierarchy(object);
+    DestroyHierarchy(object);
+    if (std::unique_ptr<SceneObject> held = Detach(object)) deadObjects_.push_back(std::move(held));
+}
+
+void Scene::DestroyHierarchy(SceneObject& o) {
+    o.destroyed_ = true;
+    for (size_t i = 0; i < o.components_.size(); ++i) {
+        Component& c = *o.components_[i];
+        if (c.destroyed_) continue;
+        c.destroyed_ = true;
+        if (c.awoken_) c.OnDestroy();
+        routines_.StopAllOwnedBy(c);
+        c.MarkDestroyed();
+        Unregister(c);
+    }
+    for (size_t i = 0; i < o.children_.size(); ++i) DestroyHierarchy(*o.children_[i]);
+    o.MarkDestroyed();
+}
+
+void Scene::Destroy(Component& c) {
+    if (c.destroyed_ || c.GetScene() != this) return;
+    DisableComponent(c);
+    c.destroyed_ = true;
+    if (c.awoken_) c.OnDestroy();
+    routines_.StopAllOwnedBy(c);
+    c.MarkDestroyed();
+    Unregister(c);
+    auto& list = c.owner_->components_;
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (it->get() == &c) {
+            deadComponents_.push_back(std::move(*it));
+            list.erase(it);
+            break;
+        }
+    }
+}
+
+void Scene::DestroyAll() {
+    while (!roots_.empty()) Destroy(*roots_.back());
+}
+
+void Scene::Unregister(Component& c) {
+    if (c.sceneIndex_ < components_.size() && components_[c.sceneIndex_] == &c) {
+        components_[c.sceneIndex_] = nullptr;
+        hasHoles_ = true;
+    }
+    if (c.startQueued_) {
+        for (auto& p : pendingStarts_)
+            if (p == &c) p = nullptr;
+        c.startQueued_ = false;
+    }
+}
+
+void Scene::CompactAndFree() {
+    if (iterating_ > 0) return;
+    if (hasHoles_) {
+        size_t w = 0;
+        for (size_t r = 0; r < components_.size(); ++r) {
+            Component* c = components_[r];
+            if (!c) continue;
+            c->sceneIndex_ = w;
+            components_[w++] = c;
+        }
+        components_.resize(w);
+        hasHoles_ = false;
+    }
+    deadComponents_.clear();
+    deadObjects_.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,167 @@
+// Scene: lifecycle dispatch (creation, enable, disable) and the frame loop.
+#include <string>
+
+#include "engine/log/log.h"
+#include "engine/scene/scene.h"
+
+namespace engine {
+
+void Scene::OnComponentAttached(Component& c, bool runLifecycle) {
+    c.sceneIndex_ = components_.size();
+    components_.push_back(&c);
+    if (!runLifecycle || !c.owner_->ActiveInHierarchy()) return;
+    WakeComponent(c);
+    EnableComponent(c);
+}
+
+void Scene::OnActiveChanged(SceneObject& object, bool wasActive) {
+    bool now = object.ActiveInHierarchy();
+    if (now == wasActive) return;
+    if (now)
+        EnableHierarchy(object);
+    else
+        DisableHierarchy(object);
+}
+
+void Scene::OnEnabledChanged(Component& c, bool wasLive) {
+    if (c.enabled_) {
+        if (!c.owner_->ActiveInHierarchy()) return;
+        WakeComponent(c);
+        EnableComponent(c);
+    } else if (wasLive) {
+        DisableComponent(c);
+    }
+}
+
+void Scene::Wake(SceneObject& root) { EnableHierarchy(root); }
+
+void Scene::WakeComponent(Component& c) {
+    if (c.awoken_ || c.destroyed_) return;
+    c.awoken_ = true;
+    c.Awake();
+}
+
+void Scene::EnableComponent(Component& c) {
+    if (c.live_ || c.destroyed_ || !c.enabled_ || !c.owner_->ActiveInHierarchy()) return;
+    c.live_ = true;
+    c.OnEnable();
+    if (!c.started_ && !c.startQueued_ && !c.destroyed_) {
+        c.startQueued_ = true;
+        pendingStarts_.push_back(&c);
+    }
+}
+
+void Scene::DisableComponent(Component& c) {
+    if (!c.live_) return;
+    c.live_ = false;
+    routines_.StopAllOwnedBy(c);
+    c.OnDisable();
+}
+
+void Scene::EnableHierarchy(SceneObject& o) {
+    // Callbacks may add or destroy components and children: walk by index and
+    // re-check on every step.
+    ++iterating_;
+    for (size_t i = 0; i < o.components_.size(); ++i) {
+        if (!o.ActiveInHierarchy()) break;
+        Component& c = *o.components_[i];
+        WakeComponent(c);
+        EnableComponent(c);
+    }
+    for (size_t i = 0; i < o.children_.size(); ++i) {
+        if (!o.ActiveInHierarchy()) break;
+        SceneObject& child = *o.children_[i];
+        if (child.activeSelf_) EnableHierarchy(child);
+    }
+    --iterating_;
+}
+
+void Scene::DisableHierarchy(SceneObject& o) {
+    ++iterating_;
+    for (size_t i = 0; i < o.components_.size(); ++i) DisableComponent(*o.components_[i]);
+    for (size_t i = 0; i < o.children_.size(); ++i) DisableHierarchy(*o.children_[i]);
+    --iterating_;
+}
+
+void Scene::RunPendingStarts() {
+    ++iterating_;
+    // Starts may enable more components; they join this same pass.
+    for (size_t i = 0; i < pendingStarts_.size(); ++i) {
+        Component* c = pendingStarts_[i];
+        if (!c) continue;
+        c->startQueued_ = false;
+        pendingStarts_[i] = nullptr;
+        if (c->started_ || c->destroyed_ || !c->live_) continue;
+        c->started_ = true;
+        c->Start();
+    }
+    pendingStarts_.clear();
+    --iterating_;
+}
+
+void Scene::RunUpdates() {
+    ++iterating_;
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c && c->started_ && c->live_) c->Update();
+    }
+    --iterating_;
+}
+
+void Scene::RunLateUpdates() {
+    ++iterating_;
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c && c->started_ && c->live_) c->LateUpdate();
+    }
+    --iterating_;
+}
+
+void Scene::Step(float realSeconds) {
+    clock_.Advance(realSeconds);
+    if (inputHook_) inputHook_(*this);
+    RunPendingStarts();
+    RunUpdates();
+    routines_.RunDue(clock_.time);
+    tweens_.Step(clock_.deltaTime);
+    RunLateUpdates();
+    if (renderHook_) renderHook_(*this);
+    if (!pendingLoad_.empty()) {
+        std::string name = std::move(pendingLoad_);
+        pendingLoad_.clear();
+        auto done = std::move(pendingLoadDone_);
+        pendingLoadDone_ = nullptr;
+        if (LoadScene(name) && done) done();
+    }
+    CompactAndFree();
+}
+
+bool Scene::LoadScene(std::string_view name) {
+    if (!builder_) {
+        Log::Error("Scene \"" + std::string(name) + "\" cannot be loaded: no scene builder is set.");
+        return false;
+    }
+    std::optional<BuiltRoots> roots = builder_(name);
+    if (!roots) {
+        Log::Error("Scene \"" + std::string(name) + "\" could not be loaded; the current scene stays.");
+        return false;
+    }
+    DestroyAll();
+    routines_.Clear();
+    tweens_.KillAll();
+    touches_.ClearTouches();
+    loadedName_ = std::string(name);
+    std::vector<SceneObject*> adopted;
+    adopted.reserve(roots->size());
+    for (auto& root : *roots) adopted.push_back(&Adopt(std::move(root), nullptr, false));
+    for (SceneObject* root : adopted)
+        if (root->IsAlive()) Wake(*root);
+    return true;
+}
+
+void Scene::LoadSceneAsync(std::string_view name, std::function<void()> onComplete) {
+    pendingLoad_ = std::string(name);
+    pendingLoadDone_ = std::move(onComplete);
+}
+
+}  // namespace engine

@@ -1,0 +1,95 @@
+#include "engine/scene/transform.h"
+
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_object.h"
+
+namespace engine {
+
+Transform* Transform::Parent() const {
+    return owner_->parent_ ? &owner_->parent_->transform_ : nullptr;
+}
+
+size_t Transform::ChildCount() const { return owner_->children_.size(); }
+
+Transform& Transform::Child(size_t i) const { return owner_->children_[i]->transform_; }
+
+Mat4 Transform::LocalToWorld() const {
+    Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
+    const Transform* p = Parent();
+    return p ? p->LocalToWorld() * local : local;
+}
+
+Vec3 Transform::Position() const {
+    const Transform* p = Parent();
+    return p ? p->TransformPoint(localPosition_) : localPosition_;
+}
+
+void Transform::SetPosition(Vec3 world) {
+    const Transform* p = Parent();
+    localPosition_ = p ? p->InverseTransformPoint(world) : world;
+}
+
+Quat Transform::Rotation() const {
+    const Transform* p = Parent();
+    return p ? (p->Rotation() * localRotation_).Normalized() : localRotation_;
+}
+
+void Transform::SetRotation(Quat world) {
+    const Transform* p = Parent();
+    localRotation_ = (p ? Quat::Inverse(p->Rotation()) * world : world).Normalized();
+}
+
+Vec3 Transform::LossyScale() const {
+    const Transform* p = Parent();
+    return p ? Vec3::Scale(p->LossyScale(), localScale_) : localScale_;
+}
+
+void Transform::RotateAroundWorldAxis(Vec3 axis, float degrees) {
+    SetRotation(Quat::AngleAxis(degrees, axis) * Rotation());
+}
+
+void Transform::LookAt(Vec3 worldTarget, Vec3 up) {
+    Vec3 dir = worldTarget - Position();
+    if (dir.SqrMagnitude() < 1e-12f) return;
+    SetRotation(Quat::LookRotation(dir, up));
+}
+
+void Transform::SetParent(Transform* parent, bool keepWorldPose) {
+    SceneObject& me = *owner_;
+    SceneObject* newParent = parent ? &parent->Owner() : nullptr;
+    if (newParent == me.parent_) return;
+    for (SceneObject* a = newParent; a; a = a->parent_)
+        if (a == &me) return;  // refusing to parent an object under its own descendant
+    Vec3 worldPos = Position();
+    Quat worldRot = Rotation();
+    Vec3 worldScale = LossyScale();
+
+    Scene* scene = me.scene_;
+    if (scene) {
+        scene->Reparent(me, newParent);
+    } else {
+        // Templates: move ownership by hand.
+        std::unique_ptr<SceneObject> held;
+        if (me.parent_) {
+            auto& siblings = me.parent_->children_;
+            for (auto it = siblings.begin(); it != siblings.end(); ++it)
+                if (it->get() == &me) {
+                    held = std::move(*it);
+                    siblings.erase(it);
+                    break;
+                }
+        }
+        if (!held || !newParent) return;  // a detached root cannot be re-homed here
+        me.parent_ = newParent;
+        newParent->children_.push_back(std::move(held));
+    }
+    if (keepWorldPose) {
+        SetPosition(worldPos);
+        SetRotation(worldRot);
+        Vec3 ps = Parent() ? Parent()->LossyScale() : Vec3::One();
+        auto div = [](float a, float b) { return b != 0.0f ? a / b : a; };
+        localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,75 @@
+#pragma once
+// Transform: an object's place relative to its parent (position, rotation, scale),
+// with world-space views computed from the parent chain.
+
+#include "engine/math/mat4.h"
+#include "engine/math/quat.h"
+#include "engine/math/vec3.h"
+
+namespace engine {
+
+class SceneObject;
+
+class Transform {
+public:
+    explicit Transform(SceneObject& owner) : owner_(&owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    SceneObject& Owner() const { return *owner_; }
+    Transform* Parent() const;
+    size_t ChildCount() const;
+    Transform& Child(size_t i) const;
+    // Moves this object under `parent` (null: to the scene's roots). With
+    // `keepWorldPose` the world position and rotation stay where they are.
+    void SetParent(Transform* parent, bool keepWorldPose = true);
+
+    Vec3 LocalPosition() const { return localPosition_; }
+    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    Quat LocalRotation() const { return localRotation_; }
+    void SetLocalRotation(Quat q) { localRotation_ = q.Normalized(); }
+    Vec3 LocalScale() const { return localScale_; }
+    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    Vec3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
+    void SetLocalEulerAngles(Vec3 e) { localRotation_ = Quat::Euler(e); }
+
+    Vec3 Position() const;
+    void SetPosition(Vec3 world);
+    Quat Rotation() const;
+    void SetRotation(Quat world);
+    Vec3 EulerAngles() const { return Rotation().EulerAngles(); }
+    void SetEulerAngles(Vec3 e) { SetRotation(Quat::Euler(e)); }
+    Vec3 LossyScale() const;
+
+    Vec3 Forward() const { return Rotation() * Vec3::Forward(); }
+    Vec3 Up() const { return Rotation() * Vec3::Up(); }
+    Vec3 Right() const { return Rotation() * Vec3::Right(); }
+
+    Mat4 LocalToWorld() const;
+    Mat4 WorldToLocal() const { return LocalToWorld().Inverse(); }
+    Vec3 TransformPoint(Vec3 local) const { return LocalToWorld().MultiplyPoint3x4(local); }
+    Vec3 InverseTransformPoint(Vec3 world) const {
+        return WorldToLocal().MultiplyPoint3x4(world);
+    }
+    Vec3 TransformDirection(Vec3 d) const { return Rotation() * d; }
+    Vec3 InverseTransformDirection(Vec3 d) const { return Quat::Inverse(Rotation()) * d; }
+
+    // Turns by `degrees` about a world-space axis through the object's position.
+    void RotateAroundWorldAxis(Vec3 axis, float degrees);
+    void LookAt(Vec3 worldTarget, Vec3 up = Vec3::Up());
+
+    // Copies local position, rotation and scale from another transform.
+    void CopyLocalPose(const Transform& o) {
+        localPosition_ = o.localPosition_;
+        localRotation_ = o.localRotation_;
+        localScale_ = o.localScale_;
+    }
+
+private:
+    SceneObject* owner_;
+    Vec3 localPosition_{};
+    Quat localRotation_{};
+    Vec3 localScale_{1, 1, 1};
+};
+
+}  // namespace engine

@@ -1,0 +1,160 @@
+#include "engine/time/tween.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+void Tween::EnsureStarted() {
+    if (started_) return;
+    started_ = true;
+    if (capture) capture();
+}
+
+void Tween::Seek(float time) {
+    EnsureStarted();
+    if (!apply) return;
+    float t;
+    if (duration_ <= 0.0f) {
+        t = 1.0f;
+    } else if (loops_ == 1) {
+        t = std::clamp(time / duration_, 0.0f, 1.0f);
+    } else {
+        float cycles = time / duration_;
+        float whole = std::floor(cycles);
+        float frac = cycles - whole;
+        bool finished = loops_ > 0 && cycles >= static_cast<float>(loops_);
+        if (finished) {
+            whole = static_cast<float>(loops_ - 1);
+            frac = 1.0f;
+        }
+        bool backwards = loopType == LoopType::Yoyo && (static_cast<long>(whole) % 2 == 1);
+        t = backwards ? 1.0f - frac : frac;
+    }
+    apply(EaseValue(ease, t));
+}
+
+bool Tween::Advance(float dt) {
+    if (killed_ || completed_) return false;
+    if (!TargetAlive()) {
+        killed_ = true;
+        return false;
+    }
+    if (delayElapsed_ < delay) {
+        delayElapsed_ += dt;
+        if (delayElapsed_ < delay) return true;
+        dt = delayElapsed_ - delay;  // carry the rest of the frame into the tween
+    }
+    elapsed_ += dt;
+    float total = TotalDuration();
+    bool done = total >= 0.0f && elapsed_ >= total;
+    Seek(done ? total : elapsed_);
+    if (killed_ || !TargetAlive()) return false;
+    if (done) {
+        completed_ = true;
+        if (onComplete) onComplete();
+        return false;
+    }
+    return true;
+}
+
+void Sequence::Add(Item item) {
+    float end = item.start + (item.tween ? std::max(0.0f, item.tween->TotalDuration()) : 0.0f);
+    length_ = std::max(length_, end);
+    if (item.tween) item.tween->nested = true;
+    items_.push_back(std::move(item));
+}
+
+void Sequence::Append(std::shared_ptr<Tween> t) {
+    if (!t) return;
+    lastStart_ = length_;
+    Add({length_, std::move(t), {}, false});
+}
+
+void Sequence::Join(std::shared_ptr<Tween> t) {
+    if (!t) return;
+    Add({lastStart_, std::move(t), {}, false});
+}
+
+void Sequence::Insert(float atTime, std::shared_ptr<Tween> t) {
+    if (!t) return;
+    Add({atTime, std::move(t), {}, false});
+}
+
+void Sequence::AppendInterval(float seconds) {
+    lastStart_ = length_;
+    length_ += std::max(0.0f, seconds);
+}
+
+void Sequence::AppendCallback(std::function<void()> fn) {
+    lastStart_ = length_;
+    Add({length_, nullptr, std::move(fn), false});
+}
+
+void Sequence::InsertCallback(float atTime, std::function<void()> fn) {
+    Add({atTime, nullptr, std::move(fn), false});
+}
+
+void Sequence::Seek(float time) {
+    // A sequence plays its timeline once per loop; items fire in insertion order.
+    float local = time;
+    if (length_ > 0.0f && loops_ != 1) {
+        float cycles = time / length_;
+        bool finished = loops_ > 0 && cycles >= static_cast<float>(loops_);
+        local = finished ? length_ : time - std::floor(cycles) * length_;
+    }
+    for (size_t i = 0; i < items_.size(); ++i) {
+        Item& item = items_[i];
+        if (item.done || local < item.start) continue;
+        if (item.callback) {
+            item.done = true;
+            auto fn = item.callback;
+            fn();
+            if (!IsAlive()) return;
+            continue;
+        }
+        Tween& t = *item.tween;
+        float total = std::max(0.0f, t.TotalDuration());
+        float into = std::min(local - item.start, total);
+        if (t.IsAlive()) t.Seek(into);
+        if (into >= total) {
+            item.done = true;
+            if (t.onComplete) t.onComplete();
+            if (!IsAlive()) return;
+        }
+    }
+}
+
+TweenHandle& TweenHandle::SetEase(Ease e) {
+    if (auto t = tween_.lock()) t->ease = e;
+    return *this;
+}
+
+TweenHandle& TweenHandle::SetDelay(float seconds) {
+    if (auto t = tween_.lock()) t->delay = std::max(0.0f, seconds);
+    return *this;
+}
+
+TweenHandle& TweenHandle::SetLoops(int loops, LoopType type) {
+    if (auto t = tween_.lock()) {
+        t->loops_ = loops == 0 ? 1 : loops;
+        t->loopType = type;
+    }
+    return *this;
+}
+
+TweenHandle& TweenHandle::OnComplete(std::function<void()> fn) {
+    if (auto t = tween_.lock()) t->onComplete = std::move(fn);
+    return *this;
+}
+
+void TweenHandle::Kill() {
+    if (auto t = tween_.lock()) t->Kill();
+}
+
+bool TweenHandle::IsActive() const {
+    auto t = tween_.lock();
+    return t && t->IsAlive();
+}
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs the system packages Facesling builds and tests with (Debian/Ubuntu).
+# Safe to run again: apt-get skips what is already there.
+set -euo pipefail
+
+packages=(
+  build-essential cmake ninja-build pkg-config
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libfmt-dev nlohmann-json3-dev libcli11-dev libstb-dev libtinygltf-dev
+  libglfw3-dev libgl-dev libegl-dev libgl1-mesa-dri libopenal-dev
+  xvfb xauth
+)
+if [[ "${FACESLING_WEB:-0}" == "1" ]]; then
+  packages+=(emscripten chromium nodejs npm)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]} == 0)); then
+  exit 0
+fi
+
+echo "Installing: ${missing[*]}"
+sudo_cmd=()
+if [[ $(id -u) -ne 0 ]]; then
+  sudo_cmd=(sudo)
+fi
+export DEBIAN_FRONTEND=noninteractive
+"${sudo_cmd[@]}" apt-get update -q
+"${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
