@@ -1,0 +1,71 @@
+#pragma once
+// RectTransform: a UI object's rectangle, placed by anchors (fractions of the parent
+// rectangle), a pivot, an anchored position and a size relative to the anchors. It
+// writes the object's local position; drawing the rectangle is left to the renderer.
+
+#include "engine/math/vec2.h"
+#include "engine/math/vec3.h"
+#include "engine/scene/component.h"
+#include "engine/ui/rect.h"
+
+namespace engine {
+
+class Camera;
+
+class RectTransform final : public Component {
+    FACESLING_COMPONENT(RectTransform)
+
+  public:
+    // --- placement (each setter re-places this object and its UI children) --
+    Vec2 AnchorMin() const { return anchorMin_; }
+    void SetAnchorMin(Vec2 v);
+    Vec2 AnchorMax() const { return anchorMax_; }
+    void SetAnchorMax(Vec2 v);
+    // Sets both anchors to one point.
+    void SetAnchors(Vec2 min, Vec2 max);
+    Vec2 Pivot() const { return pivot_; }
+    void SetPivot(Vec2 v);
+    // Pivot offset from the anchors' reference point, in parent units.
+    Vec2 AnchoredPosition() const { return anchoredPosition_; }
+    void SetAnchoredPosition(Vec2 v);
+    // Size minus the anchors' span of the parent; equals the size when anchors meet.
+    Vec2 SizeDelta() const { return sizeDelta_; }
+    void SetSizeDelta(Vec2 v);
+    // Sets the size (keeping anchors) by adjusting sizeDelta.
+    void SetSize(Vec2 size);
+
+    // --- results ---------------------------------------------------------------
+    // The rectangle in this object's local space (pivot at the origin).
+    Rect GetRect() const;
+    Vec2 Size() const { return GetRect().Size(); }
+    // Bounding rectangle of the four corners in world space (pixels under a canvas).
+    Rect GetWorldRect() const;
+    // Corners in world space: bottom-left, top-left, top-right, bottom-right.
+    void GetWorldCorners(Vec3 out[4]) const;
+    // The nearest ancestor's RectTransform, or null at the top of a UI tree.
+    RectTransform* ParentRect() const;
+
+    // Writes the local position of this object and of every UI descendant.
+    void Refresh();
+
+    // Whether a screen point lies inside the rectangle as seen through `cam`
+    // (orthographic or perspective). A null camera means screen pixels = world units.
+    static bool RectangleContainsScreenPoint(const RectTransform& rect, Vec2 screenPoint,
+                                             const Camera* cam);
+
+    void Reflect(FieldVisitor& v) override;
+
+  protected:
+    void Awake() override;
+
+  private:
+    void ApplyLocalPosition();
+
+    Vec2 anchorMin_{0.5f, 0.5f};
+    Vec2 anchorMax_{0.5f, 0.5f};
+    Vec2 pivot_{0.5f, 0.5f};
+    Vec2 anchoredPosition_{};  // parent units
+    Vec2 sizeDelta_{100.0f, 100.0f};
+};
+
+}  // namespace engine
