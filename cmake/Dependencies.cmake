@@ -4,3 +4,5 @@ find_package(benchmark QUIET)
 find_package(Threads REQUIRED)
 find_package(fmt REQUIRED)
 find_package(nlohmann_json REQUIRED)
+# stb is header-only; its headers live in an stb/ folder on Debian.
+find_path(FACESLING_STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)
