@@ -44,6 +44,7 @@ class SkinnedMeshRenderer : public Renderer {
 
   private:
     bool NeedsBlend() const;
+    std::string MeshName() const;  // for messages
     void Blend();
 
     RenderAsset<Mesh> mesh_;

@@ -1,0 +1,120 @@
+#include "engine/render/camera.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "engine/scene/scene.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float kDeg2Rad = 0.017453292519943295f;
+constexpr std::array<const char*, 2> kProjectionNames = {"Perspective", "Orthographic"};
+constexpr std::array<const char*, 3> kClearNames = {"Color", "DepthOnly", "Nothing"};
+
+}  // namespace
+
+ScreenSize Camera::Screen() const {
+    Scene* scene = GetScene();
+    return scene ? scene->Touches().Screen() : ScreenSize{};
+}
+
+PixelRect Camera::PixelRectOn(ScreenSize screen) const {
+    float x0 = std::clamp(viewportPosition.x, 0.0f, 1.0f);
+    float y0 = std::clamp(viewportPosition.y, 0.0f, 1.0f);
+    float x1 = std::clamp(viewportPosition.x + viewportSize.x, 0.0f, 1.0f);
+    float y1 = std::clamp(viewportPosition.y + viewportSize.y, 0.0f, 1.0f);
+    float w = static_cast<float>(std::max(screen.width, 0));
+    float h = static_cast<float>(std::max(screen.height, 0));
+    return {x0 * w, y0 * h, std::max(x1 - x0, 0.0f) * w, std::max(y1 - y0, 0.0f) * h};
+}
+
+float Camera::Aspect() const {
+    PixelRect r = GetPixelRect();
+    return r.width > 0.0f && r.height > 0.0f ? r.width / r.height : 1.0f;
+}
+
+Mat4 Camera::ViewMatrix() const {
+    const Transform& t = GetTransform();
+    return Mat4::Rotate(Quat::Inverse(t.Rotation())) * Mat4::Translate(-t.Position());
+}
+
+Mat4 Camera::ProjectionMatrix(float aspect) const {
+    if (!(aspect > 0.0f)) aspect = 1.0f;
+    if (IsOrthographic()) {
+        float h = orthographicSize, w = orthographicSize * aspect;
+        return Mat4::Ortho(-w, w, -h, h, nearClip, farClip);
+    }
+    return Mat4::Perspective(fieldOfView, aspect, nearClip, farClip);
+}
+
+Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
+    const Transform& t = GetTransform();
+    Vec3 view = Quat::Inverse(t.Rotation()) * (world - t.Position());
+    float halfHeight =
+        IsOrthographic() ? orthographicSize : std::tan(fieldOfView * kDeg2Rad * 0.5f) * view.z;
+    float halfWidth = halfHeight * Aspect();
+    // A point in the camera's plane has no perspective image; keep it finite.
+    if (std::fabs(halfHeight) < 1e-20f) halfHeight = halfWidth = 1e-20f;
+    return {0.5f + 0.5f * view.x / halfWidth, 0.5f + 0.5f * view.y / halfHeight, view.z};
+}
+
+Vec3 Camera::ViewportToWorldPoint(Vec3 viewport) const {
+    float distance = viewport.z;
+    float halfHeight =
+        IsOrthographic() ? orthographicSize : std::tan(fieldOfView * kDeg2Rad * 0.5f) * distance;
+    float halfWidth = halfHeight * Aspect();
+    Vec3 view{(viewport.x * 2.0f - 1.0f) * halfWidth, (viewport.y * 2.0f - 1.0f) * halfHeight,
+              distance};
+    const Transform& t = GetTransform();
+    return t.Position() + t.Rotation() * view;
+}
+
+Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
+    PixelRect r = GetPixelRect();
+    Vec3 vp = WorldToViewportPoint(world);
+    return {r.x + vp.x * r.width, r.y + vp.y * r.height, vp.z};
+}
+
+Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
+    return ViewportToWorldPoint(ScreenToViewport(screen));
+}
+
+Ray Camera::ScreenPointToRay(Vec2 screen) const {
+    Vec3 onNear = ScreenToWorldPoint({screen.x, screen.y, nearClip});
+    if (IsOrthographic()) return Ray(onNear, GetTransform().Forward());
+    return Ray(onNear, onNear - GetTransform().Position());
+}
+
+std::vector<Camera*> Camera::AllByDepth(const Scene& scene) {
+    std::vector<Camera*> cameras = scene.FindObjectsOfType<Camera>();
+    std::erase_if(cameras, [](Camera* c) { return !c->IsEnabled(); });
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    return cameras;
+}
+
+void Camera::Reflect(FieldVisitor& v) {
+    v.Enum("projection", projection, kProjectionNames);
+    v.Field("fieldOfView", fieldOfView);
+    v.Field("orthographicSize", orthographicSize);
+    v.Field("nearClip", nearClip);
+    v.Field("farClip", farClip);
+    v.Enum("clear", clear, kClearNames);
+    v.Field("backgroundColor", backgroundColor);
+    v.Field("cullingMask", cullingMask);
+    v.Field("depth", depth);
+    v.Field("viewportPosition", viewportPosition);
+    v.Field("viewportSize", viewportSize);
+}
+
+Vec3 Camera::ScreenToViewport(Vec3 screen) const {
+    PixelRect r = GetPixelRect();
+    float w = r.width > 0.0f ? r.width : 1.0f;
+    float h = r.height > 0.0f ? r.height : 1.0f;
+    return {(screen.x - r.x) / w, (screen.y - r.y) / h, screen.z};
+}
+
+}  // namespace engine
