@@ -19,12 +19,14 @@ struct ListenerId {
 
 template <class... Args>
 class Event {
-public:
+  public:
     using Callback = std::function<void(Args...)>;
 
     ListenerId Add(Callback fn) { return AddEntry(std::move(fn), nullptr); }
     // Bound to `owner`: never called after `owner` is destroyed.
-    ListenerId Add(const Object& owner, Callback fn) { return AddEntry(std::move(fn), owner.Life()); }
+    ListenerId Add(const Object& owner, Callback fn) {
+        return AddEntry(std::move(fn), owner.Life());
+    }
 
     void Remove(ListenerId id) {
         for (auto& e : entries_)
@@ -43,47 +45,46 @@ public:
     }
 
     void Raise(Args... args) {
+        // Every raise, nested ones included, sees the listeners as they were when it
+        // began: those added later wait for the next raise, and those removed during
+        // an outer raise are gone for a nested one.
+        const std::uint64_t serial = ++raiseCount_;
         ++raising_;
-        // Only listeners present when the raise began; later additions sit past `count`.
         const size_t count = entries_.size();
         for (size_t i = 0; i < count; ++i) {
             Entry& e = *entries_[i];  // entries are boxed, so adding never moves them
-            if (e.removedBefore(raiseSerial_)) continue;
+            if (!e.TakesPartIn(serial)) continue;
             if (e.bound && !e.life->alive) continue;
             e.fn(args...);
         }
-        --raising_;
-        if (raising_ == 0) {
-            ++raiseSerial_;
-            Compact();
-        }
+        if (--raising_ == 0) Compact();
     }
 
-private:
+  private:
     struct Entry {
         std::uint64_t id;
         Callback fn;
         std::shared_ptr<LifeSlot> life;
         bool bound;
+        std::uint64_t addedAt = 0;  // raises begun before the listener was added
         bool removed = false;
-        std::uint64_t removedAtSerial = 0;
-        // Removal during a raise takes effect from the next raise.
-        bool removedBefore(std::uint64_t serial) const {
-            return removed && removedAtSerial < serial;
+        std::uint64_t removedAt = 0;  // raises begun before the listener was removed
+        bool TakesPartIn(std::uint64_t serial) const {
+            return addedAt < serial && (!removed || removedAt >= serial);
         }
     };
 
     ListenerId AddEntry(Callback fn, std::shared_ptr<LifeSlot> life) {
         std::uint64_t id = nextId_++;
         bool bound = life != nullptr;
-        entries_.push_back(
-            std::make_unique<Entry>(Entry{id, std::move(fn), std::move(life), bound, false, 0}));
+        entries_.push_back(std::make_unique<Entry>(
+            Entry{id, std::move(fn), std::move(life), bound, raiseCount_, false, 0}));
         return {id};
     }
     void MarkRemoved(Entry& e) {
         if (e.removed) return;
         e.removed = true;
-        e.removedAtSerial = raiseSerial_;
+        e.removedAt = raiseCount_;
     }
     void Compact() {
         std::erase_if(entries_, [](const std::unique_ptr<Entry>& e) {
@@ -93,7 +94,7 @@ private:
 
     std::vector<std::unique_ptr<Entry>> entries_;
     std::uint64_t nextId_ = 1;
-    std::uint64_t raiseSerial_ = 1;
+    std::uint64_t raiseCount_ = 0;  // raises begun so far
     int raising_ = 0;
 };
 

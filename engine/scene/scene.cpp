@@ -10,7 +10,9 @@ namespace {
 Scene* gCurrentScene = nullptr;
 }
 
-Scene::Scene() : previousCurrent_(gCurrentScene) { gCurrentScene = this; }
+Scene::Scene() : previousCurrent_(gCurrentScene) {
+    gCurrentScene = this;
+}
 
 Scene::~Scene() {
     DestroyAll();
@@ -21,9 +23,13 @@ Scene::~Scene() {
     if (gCurrentScene == this) gCurrentScene = previousCurrent_;
 }
 
-Scene* Scene::Current() { return gCurrentScene; }
+Scene* Scene::Current() {
+    return gCurrentScene;
+}
 
-void Scene::MakeCurrent() { gCurrentScene = this; }
+void Scene::MakeCurrent() {
+    gCurrentScene = this;
+}
 
 SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
     auto o = std::make_unique<SceneObject>(std::move(name));
@@ -77,8 +83,12 @@ std::unique_ptr<SceneObject> Scene::Detach(SceneObject& o) {
 }
 
 void Scene::Reparent(SceneObject& o, SceneObject* newParent) {
-    if (o.destroyed_ || (newParent && (newParent->scene_ != this || newParent->destroyed_)))
+    if (o.destroyed_) return;
+    if (newParent && (newParent->scene_ != this || newParent->destroyed_)) {
+        Log::Warning("Reparenting \"" + o.Name() + "\" under \"" + newParent->Name() +
+                     "\" refused: the new parent is not a live object of this scene.");
         return;
+    }
     bool wasActive = o.ActiveInHierarchy();
     std::unique_ptr<SceneObject> held = Detach(o);
     if (!held) return;
@@ -96,18 +106,28 @@ void Scene::Destroy(SceneObject& object) {
 }
 
 void Scene::DestroyHierarchy(SceneObject& o) {
+    // OnDestroy may destroy siblings or other components: walk copies of the lists
+    // (their memory stays until the walk ends) and skip what is already gone.
+    ++iterating_;
     o.destroyed_ = true;
-    for (size_t i = 0; i < o.components_.size(); ++i) {
-        Component& c = *o.components_[i];
-        if (c.destroyed_) continue;
-        c.destroyed_ = true;
-        if (c.awoken_) c.OnDestroy();
-        routines_.StopAllOwnedBy(c);
-        c.MarkDestroyed();
-        Unregister(c);
+    std::vector<Component*> components;
+    components.reserve(o.components_.size());
+    for (auto& c : o.components_) components.push_back(c.get());
+    for (Component* c : components) {
+        if (c->destroyed_ || c->owner_ != &o) continue;
+        c->destroyed_ = true;
+        if (c->awoken_) c->OnDestroy();
+        routines_.StopAllOwnedBy(*c);
+        c->MarkDestroyed();
+        Unregister(*c);
     }
-    for (size_t i = 0; i < o.children_.size(); ++i) DestroyHierarchy(*o.children_[i]);
+    std::vector<SceneObject*> children;
+    children.reserve(o.children_.size());
+    for (auto& child : o.children_) children.push_back(child.get());
+    for (SceneObject* child : children)
+        if (!child->destroyed_ && child->parent_ == &o) DestroyHierarchy(*child);
     o.MarkDestroyed();
+    --iterating_;
 }
 
 void Scene::Destroy(Component& c) {

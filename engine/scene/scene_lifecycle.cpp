@@ -1,5 +1,6 @@
 // Scene: lifecycle dispatch (creation, enable, disable) and the frame loop.
 #include <string>
+#include <vector>
 
 #include "engine/log/log.h"
 #include "engine/scene/scene.h"
@@ -33,7 +34,9 @@ void Scene::OnEnabledChanged(Component& c, bool wasLive) {
     }
 }
 
-void Scene::Wake(SceneObject& root) { EnableHierarchy(root); }
+void Scene::Wake(SceneObject& root) {
+    EnableHierarchy(root);
+}
 
 void Scene::WakeComponent(Component& c) {
     if (c.awoken_ || c.destroyed_) return;
@@ -58,28 +61,49 @@ void Scene::DisableComponent(Component& c) {
     c.OnDisable();
 }
 
+namespace {
+
+// Callbacks may add, destroy or move components and children while a hierarchy is
+// walked, so walks go over a copy of the lists and skip whatever has left. Memory of
+// destroyed entries is only freed once no walk is running.
+std::vector<Component*> ComponentsOf(const SceneObject& o) {
+    std::vector<Component*> out;
+    out.reserve(o.ComponentCount());
+    for (size_t i = 0; i < o.ComponentCount(); ++i) out.push_back(&o.ComponentAt(i));
+    return out;
+}
+
+std::vector<SceneObject*> ChildrenOf(const SceneObject& o) {
+    std::vector<SceneObject*> out;
+    out.reserve(o.ChildCount());
+    for (size_t i = 0; i < o.ChildCount(); ++i) out.push_back(&o.Child(i));
+    return out;
+}
+
+}  // namespace
+
 void Scene::EnableHierarchy(SceneObject& o) {
-    // Callbacks may add or destroy components and children: walk by index and
-    // re-check on every step.
     ++iterating_;
-    for (size_t i = 0; i < o.components_.size(); ++i) {
+    for (Component* c : ComponentsOf(o)) {
         if (!o.ActiveInHierarchy()) break;
-        Component& c = *o.components_[i];
-        WakeComponent(c);
-        EnableComponent(c);
+        if (c->destroyed_ || c->owner_ != &o) continue;
+        WakeComponent(*c);
+        EnableComponent(*c);
     }
-    for (size_t i = 0; i < o.children_.size(); ++i) {
+    for (SceneObject* child : ChildrenOf(o)) {
         if (!o.ActiveInHierarchy()) break;
-        SceneObject& child = *o.children_[i];
-        if (child.activeSelf_) EnableHierarchy(child);
+        if (child->destroyed_ || child->parent_ != &o) continue;
+        if (child->activeSelf_) EnableHierarchy(*child);
     }
     --iterating_;
 }
 
 void Scene::DisableHierarchy(SceneObject& o) {
     ++iterating_;
-    for (size_t i = 0; i < o.components_.size(); ++i) DisableComponent(*o.components_[i]);
-    for (size_t i = 0; i < o.children_.size(); ++i) DisableHierarchy(*o.children_[i]);
+    for (Component* c : ComponentsOf(o))
+        if (c->owner_ == &o) DisableComponent(*c);
+    for (SceneObject* child : ChildrenOf(o))
+        if (child->parent_ == &o) DisableHierarchy(*child);
     --iterating_;
 }
 
@@ -138,12 +162,14 @@ void Scene::Step(float realSeconds) {
 
 bool Scene::LoadScene(std::string_view name) {
     if (!builder_) {
-        Log::Error("Scene \"" + std::string(name) + "\" cannot be loaded: no scene builder is set.");
+        Log::Error("Scene \"" + std::string(name) +
+                   "\" cannot be loaded: no scene builder is set.");
         return false;
     }
     std::optional<BuiltRoots> roots = builder_(name);
     if (!roots) {
-        Log::Error("Scene \"" + std::string(name) + "\" could not be loaded; the current scene stays.");
+        Log::Error("Scene \"" + std::string(name) +
+                   "\" could not be loaded; the current scene stays.");
         return false;
     }
     DestroyAll();

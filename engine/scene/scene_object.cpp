@@ -10,9 +10,10 @@ SceneObject::SceneObject(std::string name) : name_(std::move(name)), transform_(
 SceneObject::~SceneObject() = default;
 
 bool SceneObject::ActiveInHierarchy() const {
+    // A destroyed ancestor counts: its children are torn down one by one.
     for (const SceneObject* o = this; o; o = o->parent_)
-        if (!o->activeSelf_) return false;
-    return !destroyed_;
+        if (!o->activeSelf_ || o->destroyed_) return false;
+    return true;
 }
 
 void SceneObject::SetActive(bool active) {

@@ -1,5 +1,6 @@
 #include "engine/scene/transform.h"
 
+#include "engine/log/log.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 
@@ -9,9 +10,13 @@ Transform* Transform::Parent() const {
     return owner_->parent_ ? &owner_->parent_->transform_ : nullptr;
 }
 
-size_t Transform::ChildCount() const { return owner_->children_.size(); }
+size_t Transform::ChildCount() const {
+    return owner_->children_.size();
+}
 
-Transform& Transform::Child(size_t i) const { return owner_->children_[i]->transform_; }
+Transform& Transform::Child(size_t i) const {
+    return owner_->children_[i]->transform_;
+}
 
 Mat4 Transform::LocalToWorld() const {
     Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
@@ -67,8 +72,15 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
     Scene* scene = me.scene_;
     if (scene) {
         scene->Reparent(me, newParent);
+        if (me.parent_ != newParent) return;  // refused (logged by the scene)
     } else {
-        // Templates: move ownership by hand.
+        // Templates: move ownership by hand. A template's root is owned by whoever
+        // built it, so a child cannot be made a root here.
+        if (!me.parent_ || !newParent) {
+            Log::Warning("SetParent of template object \"" + me.Name() +
+                         "\" refused: only a template's children move between parents.");
+            return;
+        }
         std::unique_ptr<SceneObject> held;
         if (me.parent_) {
             auto& siblings = me.parent_->children_;
@@ -79,7 +91,7 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
                     break;
                 }
         }
-        if (!held || !newParent) return;  // a detached root cannot be re-homed here
+        if (!held) return;
         me.parent_ = newParent;
         newParent->children_.push_back(std::move(held));
     }

@@ -10,7 +10,8 @@ RoutineHandle RoutineRunner::Start(Component& owner, RoutineStep step, float now
     std::uint64_t id = nextId_++;
     if (!step) return {id};
     std::optional<float> wait = step();
-    if (!wait.has_value()) return {id};
+    // The first step may have disabled or destroyed its own owner.
+    if (!wait.has_value() || !owner.IsActiveAndEnabled()) return {id};
     Entry e{id, &owner, owner.Life(), std::move(step), now + std::max(0.0f, *wait), false};
     (running_ ? added_ : entries_).push_back(std::move(e));
     return {id};
@@ -54,12 +55,12 @@ void RoutineRunner::RunDue(float now) {
 }
 
 void RoutineRunner::Compact() {
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
-                                  [](const Entry& e) { return e.stopped; }),
-                   entries_.end());
-    added_.erase(std::remove_if(added_.begin(), added_.end(),
-                                [](const Entry& e) { return e.stopped; }),
-                 added_.end());
+    entries_.erase(
+        std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.stopped; }),
+        entries_.end());
+    added_.erase(
+        std::remove_if(added_.begin(), added_.end(), [](const Entry& e) { return e.stopped; }),
+        added_.end());
 }
 
 void RoutineRunner::Clear() {

@@ -97,11 +97,38 @@ void Sequence::InsertCallback(float atTime, std::function<void()> fn) {
 
 void Sequence::Seek(float time) {
     // A sequence plays its timeline once per loop; items fire in insertion order.
+    int cycle = 0;
     float local = time;
     if (length_ > 0.0f && loops_ != 1) {
         float cycles = time / length_;
-        bool finished = loops_ > 0 && cycles >= static_cast<float>(loops_);
-        local = finished ? length_ : time - std::floor(cycles) * length_;
+        if (loops_ > 0 && cycles >= static_cast<float>(loops_)) {
+            cycle = loops_ - 1;
+            local = length_;
+        } else {
+            cycle = static_cast<int>(std::floor(cycles));
+            local = time - static_cast<float>(cycle) * length_;
+        }
+    }
+    // Finish every loop this frame went past before starting the next one afresh.
+    while (playedCycle_ < cycle) {
+        if (!PlayCycleTo(playedCycle_, length_)) return;
+        for (Item& item : items_) item.done = false;
+        ++playedCycle_;
+    }
+    PlayCycleTo(cycle, local);
+}
+
+bool Sequence::PlayCycleTo(int cycle, float local) {
+    if (loopType == LoopType::Yoyo && cycle % 2 == 1) {
+        // Going back: tweens run in reverse; callbacks fire only going forward.
+        float mirrored = length_ - local;
+        for (size_t i = items_.size(); i-- > 0;) {
+            Item& item = items_[i];
+            if (!item.tween || !item.tween->IsAlive()) continue;
+            float total = std::max(0.0f, item.tween->TotalDuration());
+            item.tween->Seek(std::clamp(mirrored - item.start, 0.0f, total));
+        }
+        return IsAlive();
     }
     for (size_t i = 0; i < items_.size(); ++i) {
         Item& item = items_[i];
@@ -110,19 +137,26 @@ void Sequence::Seek(float time) {
             item.done = true;
             auto fn = item.callback;
             fn();
-            if (!IsAlive()) return;
+            if (!IsAlive()) return false;
             continue;
         }
         Tween& t = *item.tween;
+        if (!t.IsAlive()) {
+            // Its target died or it was killed: it neither moves nor calls back.
+            item.done = true;
+            continue;
+        }
         float total = std::max(0.0f, t.TotalDuration());
         float into = std::min(local - item.start, total);
-        if (t.IsAlive()) t.Seek(into);
+        t.Seek(into);
+        if (!IsAlive()) return false;
         if (into >= total) {
             item.done = true;
-            if (t.onComplete) t.onComplete();
-            if (!IsAlive()) return;
+            if (t.onComplete && t.IsAlive()) t.onComplete();
+            if (!IsAlive()) return false;
         }
     }
+    return true;
 }
 
 TweenHandle& TweenHandle::SetEase(Ease e) {

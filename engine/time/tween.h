@@ -16,7 +16,7 @@ namespace engine {
 enum class LoopType { Restart, Yoyo };
 
 class Tween {
-public:
+  public:
     using Apply = std::function<void(float eased)>;
     using Capture = std::function<void()>;
 
@@ -47,11 +47,11 @@ public:
     // Places the tween at `time` seconds after its start (delay excluded).
     virtual void Seek(float time);
 
-protected:
+  protected:
     bool TargetAlive() const { return target_.Get() != nullptr; }
     void EnsureStarted();
 
-private:
+  private:
     Ref<SceneObject> target_;
     float duration_;
     float delayElapsed_ = 0.0f;
@@ -62,7 +62,7 @@ private:
 };
 
 class Sequence final : public Tween {
-public:
+  public:
     explicit Sequence(SceneObject* target) : Tween(target, 0.0f) {}
 
     void Append(std::shared_ptr<Tween> t);
@@ -74,7 +74,7 @@ public:
     void Seek(float time) override;
     float Duration() const override { return length_; }
 
-private:
+  private:
     struct Item {
         float start = 0.0f;
         std::shared_ptr<Tween> tween;
@@ -82,8 +82,11 @@ private:
         bool done = false;
     };
     void Add(Item item);
+    // Plays loop `cycle` up to `local` seconds into it; false once the sequence died.
+    bool PlayCycleTo(int cycle, float local);
 
     std::vector<Item> items_;
+    int playedCycle_ = 0;  // loop whose items' done flags are current
     float length_ = 0.0f;
     float lastStart_ = 0.0f;
 };
@@ -91,7 +94,7 @@ private:
 // What callers hold: a weak handle with fluent setters. Setting anything on a dead
 // tween does nothing.
 class TweenHandle {
-public:
+  public:
     TweenHandle() = default;
     explicit TweenHandle(std::weak_ptr<Tween> t) : tween_(std::move(t)) {}
 
@@ -103,7 +106,7 @@ public:
     bool IsActive() const;
     std::shared_ptr<Tween> Lock() const { return tween_.lock(); }
 
-private:
+  private:
     std::weak_ptr<Tween> tween_;
 };
 
