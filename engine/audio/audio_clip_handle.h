@@ -27,8 +27,8 @@ class AudioClipHandle final : public AssetHandleBase {
 
     // Names a path without loading (the clip reads empty until Set).
     void SetPath(std::string path);
-    // Stores a loaded clip; the path becomes the clip's path.
-    void Set(std::shared_ptr<const AudioClip> clip);
+    // Stores a loaded clip; the path becomes `path`, or the clip's own when empty.
+    void Set(std::shared_ptr<const AudioClip> clip, std::string path = {});
     const std::shared_ptr<const AudioClip>& Get() const { return clip_; }
     const AudioClip* operator->() const { return clip_.get(); }
     explicit operator bool() const { return clip_ != nullptr; }

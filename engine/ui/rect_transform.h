@@ -33,6 +33,8 @@ class RectTransform final : public Component {
     void SetSizeDelta(Vec2 v);
     // Sets the size (keeping anchors) by adjusting sizeDelta.
     void SetSize(Vec2 size);
+    // Sets every placement value at once (layout groups), re-placing once.
+    void SetPlacement(Vec2 anchorMin, Vec2 anchorMax, Vec2 anchoredPosition, Vec2 sizeDelta);
 
     // --- results ---------------------------------------------------------------
     // The rectangle in this object's local space (pivot at the origin).
@@ -42,7 +44,7 @@ class RectTransform final : public Component {
     Rect GetWorldRect() const;
     // Corners in world space: bottom-left, top-left, top-right, bottom-right.
     void GetWorldCorners(Vec3 out[4]) const;
-    // The nearest ancestor's RectTransform, or null at the top of a UI tree.
+    // The parent object's RectTransform, or null at the top of a UI tree.
     RectTransform* ParentRect() const;
 
     // Writes the local position of this object and of every UI descendant.

@@ -1,0 +1,150 @@
+#include "engine/ui/rect_transform.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/camera.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
+
+namespace engine {
+
+// --- lifecycle ---------------------------------------------------------------
+
+void RectTransform::Awake() {
+    Refresh();
+}
+
+// --- placement ---------------------------------------------------------------
+
+void RectTransform::SetAnchorMin(Vec2 v) {
+    anchorMin_ = v;
+    Refresh();
+}
+
+void RectTransform::SetAnchorMax(Vec2 v) {
+    anchorMax_ = v;
+    Refresh();
+}
+
+void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
+    anchorMin_ = min;
+    anchorMax_ = max;
+    Refresh();
+}
+
+void RectTransform::SetPivot(Vec2 v) {
+    pivot_ = v;
+    Refresh();
+}
+
+void RectTransform::SetAnchoredPosition(Vec2 v) {
+    anchoredPosition_ = v;
+    Refresh();
+}
+
+void RectTransform::SetSizeDelta(Vec2 v) {
+    sizeDelta_ = v;
+    Refresh();
+}
+
+void RectTransform::SetSize(Vec2 size) {
+    Vec2 span = Size() - sizeDelta_;  // the part the anchors give
+    SetSizeDelta(size - span);
+}
+
+void RectTransform::SetPlacement(Vec2 anchorMin, Vec2 anchorMax, Vec2 anchoredPosition,
+                                 Vec2 sizeDelta) {
+    anchorMin_ = anchorMin;
+    anchorMax_ = anchorMax;
+    anchoredPosition_ = anchoredPosition;
+    sizeDelta_ = sizeDelta;
+    Refresh();
+}
+
+// --- results -----------------------------------------------------------------
+
+RectTransform* RectTransform::ParentRect() const {
+    SceneObject* parent = Owner().Parent();
+    return parent ? parent->GetComponent<RectTransform>() : nullptr;
+}
+
+Rect RectTransform::GetRect() const {
+    Vec2 size = sizeDelta_;
+    if (const RectTransform* parent = ParentRect()) {
+        Vec2 parentSize = parent->GetRect().Size();
+        size.x += (anchorMax_.x - anchorMin_.x) * parentSize.x;
+        size.y += (anchorMax_.y - anchorMin_.y) * parentSize.y;
+    }
+    return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+}
+
+void RectTransform::GetWorldCorners(Vec3 out[4]) const {
+    Rect r = GetRect();
+    const Transform& t = GetTransform();
+    out[0] = t.TransformPoint({r.x, r.y, 0.0f});
+    out[1] = t.TransformPoint({r.x, r.YMax(), 0.0f});
+    out[2] = t.TransformPoint({r.XMax(), r.YMax(), 0.0f});
+    out[3] = t.TransformPoint({r.XMax(), r.y, 0.0f});
+}
+
+Rect RectTransform::GetWorldRect() const {
+    Vec3 c[4];
+    GetWorldCorners(c);
+    float minX = c[0].x, maxX = c[0].x, minY = c[0].y, maxY = c[0].y;
+    for (int i = 1; i < 4; ++i) {
+        minX = std::min(minX, c[i].x);
+        maxX = std::max(maxX, c[i].x);
+        minY = std::min(minY, c[i].y);
+        maxY = std::max(maxY, c[i].y);
+    }
+    return {minX, minY, maxX - minX, maxY - minY};
+}
+
+void RectTransform::Refresh() {
+    ApplyLocalPosition();
+    SceneObject& owner = Owner();
+    for (size_t i = 0; i < owner.ChildCount(); ++i)
+        if (auto* child = owner.Child(i).GetComponent<RectTransform>()) child->Refresh();
+}
+
+bool RectTransform::RectangleContainsScreenPoint(const RectTransform& rect, Vec2 screenPoint,
+                                                 const Camera* cam) {
+    // Without a camera the screen is the world: pixels straight along +z.
+    Ray ray = cam ? cam->ScreenPointToRay(screenPoint)
+                  : Ray(Vec3{screenPoint.x, screenPoint.y, 0.0f}, Vec3{0.0f, 0.0f, 1.0f});
+    const Transform& t = rect.GetTransform();
+    Vec3 normal = t.Forward();
+    float facing = Vec3::Dot(ray.direction, normal);
+    if (std::fabs(facing) < 1e-6f) return false;  // seen edge-on
+    float distance = Vec3::Dot(t.Position() - ray.origin, normal) / facing;
+    // Orthographic views (and the plain screen) hit the plane wherever it lies along
+    // the line; a perspective camera sees only what is in front of it.
+    bool isLine = !cam || cam->IsOrthographic();
+    if (!isLine && distance < 0.0f) return false;
+    Vec3 local = t.InverseTransformPoint(ray.GetPoint(distance));
+    return rect.GetRect().Contains({local.x, local.y});
+}
+
+void RectTransform::Reflect(FieldVisitor& v) {
+    v.Field("anchorMin", anchorMin_);
+    v.Field("anchorMax", anchorMax_);
+    v.Field("pivot", pivot_);
+    v.Field("anchoredPosition", anchoredPosition_);
+    v.Field("sizeDelta", sizeDelta_);
+}
+
+// --- private -----------------------------------------------------------------
+
+void RectTransform::ApplyLocalPosition() {
+    const RectTransform* parent = ParentRect();
+    if (!parent) return;  // the top of a UI tree is placed by its canvas or its transform
+    Rect pr = parent->GetRect();
+    Vec2 reference{pr.x + (anchorMin_.x + (anchorMax_.x - anchorMin_.x) * pivot_.x) * pr.width,
+                   pr.y + (anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y) * pr.height};
+    Transform& t = GetTransform();
+    Vec3 p = t.LocalPosition();
+    t.SetLocalPosition({reference.x + anchoredPosition_.x, reference.y + anchoredPosition_.y, p.z});
+}
+
+}  // namespace engine
