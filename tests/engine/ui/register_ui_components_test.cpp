@@ -1,0 +1,23 @@
+#include "engine/ui/register_ui_components.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/scene/component_registry.h"
+
+namespace engine {
+namespace {
+
+TEST(RegisterUiComponents, EveryUiTypeCanBeMadeByName) {
+    ComponentRegistry registry;
+    RegisterUiComponents(registry);
+    for (const char* name : {"Canvas", "RectTransform", "Image", "Text", "Button", "Slider",
+                             "HorizontalLayoutGroup", "UiInput"}) {
+        SCOPED_TRACE(name);
+        auto c = registry.Create(name);
+        ASSERT_NE(c, nullptr);
+        EXPECT_STREQ(c->TypeName(), name);
+    }
+}
+
+}  // namespace
+}  // namespace engine
