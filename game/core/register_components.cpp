@@ -1,0 +1,15 @@
+#include "game/core/register_components.h"
+
+#include "game/flow/end_ui.h"
+#include "game/flow/game_manager.h"
+#include "game/input/input_manager.h"
+
+namespace game {
+
+void RegisterGameCoreComponents(engine::ComponentRegistry& registry) {
+    registry.Register<GameManager>();
+    registry.Register<EndUi>();
+    registry.Register<InputManager>();
+}
+
+}  // namespace game
