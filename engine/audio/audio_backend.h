@@ -2,7 +2,8 @@
 // AudioBackend: the device behind audio sources. A voice plays one clip at a pitch
 // and volume, looped or once, and can be paused, resumed and stopped. Backends:
 // OpenAL (a device) and NullAudioBackend (silent, same timing by the game clock).
-// Scenes reach it as a service: scene.GetService<engine::AudioBackend>().
+// Scenes reach it as a service: scene.GetService<engine::AudioBackend>(). The backend
+// must outlive the scene (sources stop when destroyed) or be unset from it first.
 
 #include <cstdint>
 #include <memory>

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <optional>
+
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/null_audio_backend.h"
 #include "engine/audio/register_audio_components.h"
@@ -13,17 +16,19 @@
 namespace engine {
 namespace {
 
-// A scene with a null backend on its clock and one source holding a 1 s clip.
+// A scene with a null backend on its clock and one source holding a 1 s clip. The
+// backend is declared first so it outlives the scene, whose sources stop on teardown.
 class AudioSourceTest : public ::testing::Test {
   protected:
-    AudioSourceTest() : backend({.clock = &scene.Clock()}), frames(scene, 0.1f) {
-        scene.SetService<AudioBackend>(&backend);
+    AudioSourceTest() : frames(scene, 0.1f) {
+        backend.emplace(NullAudioBackendDesc{.clock = &scene.Clock()});
+        scene.SetService<AudioBackend>(&*backend);
         source = &scene.CreateObject("Music").AddComponent<AudioSource>();
         source->SetClip(AudioClipHandle(AudioClip::Silent("tune", 1.0f)));
     }
 
+    std::optional<NullAudioBackend> backend;
     Scene scene;
-    NullAudioBackend backend;
     FrameDriver frames;
     AudioSource* source = nullptr;
 };
@@ -108,9 +113,9 @@ TEST_F(AudioSourceTest, DisablingStopsAndPlayOnAwakePlaysWhenEnabled) {
 
 TEST_F(AudioSourceTest, DestroyingTheSourceFreesItsVoice) {
     source->Play();
-    EXPECT_EQ(backend.VoiceCount(), 1u);
+    EXPECT_EQ(backend->VoiceCount(), 1u);
     scene.Destroy(source->Owner());
-    EXPECT_EQ(backend.VoiceCount(), 0u);
+    EXPECT_EQ(backend->VoiceCount(), 0u);
 }
 
 TEST_F(AudioSourceTest, PlayWithoutAClipWarnsAndStaysSilent) {
