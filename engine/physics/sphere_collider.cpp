@@ -30,7 +30,10 @@ bool SphereCollider::RaycastShape(const Ray& ray, RaycastHit& hit) const {
     const float b = Vec3::Dot(m, ray.direction);
     const float outside = Vec3::Dot(m, m) - r * r;  // > 0 when the origin is outside
     if (outside > 0.0f && b > 0.0f) return false;   // outside and heading away
-    const float disc = b * b - outside;
+    // r^2 minus the squared distance from the centre to the ray's line; written this
+    // way, not as b^2 - (|m|^2 - r^2), it keeps its precision for far spheres.
+    const Vec3 offLine = m - ray.direction * b;
+    const float disc = r * r - offLine.SqrMagnitude();
     if (disc < 0.0f) return false;
 
     const float root = std::sqrt(disc);

@@ -1,0 +1,2 @@
+facesling_test_suite(engine_render_tests DIRS engine/render LIBS engine_render)
+facesling_test_suite(engine_physics_tests DIRS engine/physics LIBS engine_physics)
