@@ -1,0 +1,43 @@
+#include "game/judge/answer_line.h"
+
+#include <array>
+
+#include "engine/scene/scene_object.h"
+#include "game/judge/answer_lines_controller.h"
+
+namespace game {
+
+namespace {
+
+constexpr std::array<const char*, kFacePartsTypeCount> kPartsTypeNames = {
+    "Nose", "Mouth", "Eye_Left", "Eye_Right", "Eyebrow_Left", "Eyebrow_Right"};
+
+}  // namespace
+
+void AnswerLine::Awake() {
+    AddToList();
+}
+
+// Every line starts hidden; the controller shows the active part's line.
+void AnswerLine::Start() {
+    Owner().SetActive(false);
+}
+
+void AnswerLine::Show() {
+    Owner().SetActive(true);
+}
+
+void AnswerLine::Hide() {
+    Owner().SetActive(false);
+}
+
+void AnswerLine::Reflect(engine::FieldVisitor& v) {
+    v.Enum("partsType", partsType, kPartsTypeNames);
+}
+
+void AnswerLine::AddToList() {
+    if (AnswerLinesController* controller = AnswerLinesController::Instance())
+        controller->AddToList(partsType, *this);
+}
+
+}  // namespace game
