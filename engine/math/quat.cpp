@@ -116,11 +116,14 @@ Vec3 Quat::EulerAngles() const {
     // Matrix elements of R = Ry * Rx * Rz.
     float m12 = 2.0f * (q.y * q.z - q.w * q.x);
     float sx = Clamp(-m12, -1.0f, 1.0f);
-    float ex, ey, ez;
-    ex = std::asin(sx);
-    if (std::fabs(sx) < 0.9999f) {
-        float m10 = 2.0f * (q.x * q.y + q.w * q.z);
-        float m11 = 1.0f - 2.0f * (q.x * q.x + q.z * q.z);
+    float m10 = 2.0f * (q.x * q.y + q.w * q.z);
+    float m11 = 1.0f - 2.0f * (q.x * q.x + q.z * q.z);
+    // |cos x| from the matrix rather than from asin: asin loses precision near +-90,
+    // where folding z into y too early gives a different turn.
+    float cx = std::sqrt(m10 * m10 + m11 * m11);
+    float ex = std::atan2(sx, cx);  // same value as asin(sx), in [-90, 90]
+    float ey, ez;
+    if (cx > 1e-4f) {
         float m02 = 2.0f * (q.x * q.z + q.w * q.y);
         float m22 = 1.0f - 2.0f * (q.x * q.x + q.y * q.y);
         ez = std::atan2(m10, m11);

@@ -235,6 +235,10 @@ struct WalkCase {
     Journal expectedEnables;
 };
 
+void PrintTo(const WalkCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class DestroyDuringWalk : public ::testing::TestWithParam<WalkCase> {};
 
 TEST_P(DestroyDuringWalk, EverySurvivorIsVisitedOnce) {
