@@ -1,0 +1,50 @@
+// Resources: the loaders every game needs, registered by the constructor.
+#include <fstream>
+#include <sstream>
+
+#include "engine/io/resources.h"
+#include "engine/io/scene_file_reader.h"
+#include "engine/log/log.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::optional<std::string> ReadWholeFile(const fs::path& file, const std::string& name) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!in) {
+        Log::Error(name + ": cannot be read.");
+        return std::nullopt;
+    }
+    return text.str();
+}
+
+std::shared_ptr<SceneObject> LoadPrefabFile(Resources& resources, const fs::path& file,
+                                            const std::string& name) {
+    if (!resources.Registry()) {
+        Log::Error(name + ": prefabs need a component registry to load.");
+        return nullptr;
+    }
+    std::optional<std::string> text = ReadWholeFile(file, name);
+    if (!text) return nullptr;
+    SceneFileReader reader(*resources.Registry(), &resources);
+    std::unique_ptr<SceneObject> prefab = reader.ReadPrefab(*text, name);
+    if (!prefab) {
+        Log::Error(reader.Error()->Text());
+        return nullptr;
+    }
+    return std::shared_ptr<SceneObject>(std::move(prefab));
+}
+
+}  // namespace
+
+void Resources::AddBuiltInLoaders() {
+    AddLoader<SceneObject>(".json", LoadPrefabFile);
+    AddMediaLoaders();
+}
+
+}  // namespace engine
