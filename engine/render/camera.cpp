@@ -11,6 +11,7 @@ namespace engine {
 namespace {
 
 constexpr float kDeg2Rad = 0.017453292519943295f;
+constexpr float kMinClipRange = 1e-4f;  // world units
 constexpr std::array<const char*, 2> kProjectionNames = {"Perspective", "Orthographic"};
 constexpr std::array<const char*, 3> kClearNames = {"Color", "DepthOnly", "Nothing"};
 
@@ -43,11 +44,18 @@ Mat4 Camera::ViewMatrix() const {
 
 Mat4 Camera::ProjectionMatrix(float aspect) const {
     if (!(aspect > 0.0f)) aspect = 1.0f;
+    // Bad clip planes or angles from a file would give an infinite matrix: keep the
+    // nearest usable values instead (quietly: this runs every frame).
+    float n = nearClip, f = farClip;
     if (IsOrthographic()) {
+        if (!(f > n)) f = n + kMinClipRange;
         float h = orthographicSize, w = orthographicSize * aspect;
-        return Mat4::Ortho(-w, w, -h, h, nearClip, farClip);
+        if (!(std::fabs(h) > 0.0f)) h = w = kMinClipRange;
+        return Mat4::Ortho(-w, w, -h, h, n, f);
     }
-    return Mat4::Perspective(fieldOfView, aspect, nearClip, farClip);
+    n = std::max(n, kMinClipRange);
+    if (!(f > n)) f = n + kMinClipRange;
+    return Mat4::Perspective(std::clamp(fieldOfView, 0.01f, 179.0f), aspect, n, f);
 }
 
 Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
@@ -83,9 +91,12 @@ Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
 }
 
 Ray Camera::ScreenPointToRay(Vec2 screen) const {
-    Vec3 onNear = ScreenToWorldPoint({screen.x, screen.y, nearClip});
-    if (IsOrthographic()) return Ray(onNear, GetTransform().Forward());
-    return Ray(onNear, onNear - GetTransform().Position());
+    if (IsOrthographic())
+        return Ray(ScreenToWorldPoint({screen.x, screen.y, nearClip}), GetTransform().Forward());
+    // The step at depth 1 gives the direction even when the near plane is at 0.
+    const Vec3 eye = GetTransform().Position();
+    const Vec3 step = ScreenToWorldPoint({screen.x, screen.y, 1.0f}) - eye;
+    return Ray(eye + step * nearClip, step);
 }
 
 std::vector<Camera*> Camera::AllByDepth(const Scene& scene) {

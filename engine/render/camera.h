@@ -52,12 +52,15 @@ class Camera : public Component {
     // --- matrices ----------------------------------------------------------------
     // World to view: the camera's position and rotation only (scale ignored).
     Mat4 ViewMatrix() const;
+    // Clip planes that cannot work (near <= 0 for perspective, far <= near) are
+    // nudged to the nearest usable values.
     Mat4 ProjectionMatrix(float aspect) const;
     Mat4 ProjectionMatrix() const { return ProjectionMatrix(Aspect()); }
     Mat4 ViewProjectionMatrix() const { return ProjectionMatrix() * ViewMatrix(); }
 
     // --- screen <-> world --------------------------------------------------------
     // x, y in screen pixels; z = distance in front of the camera along its forward.
+    // A perspective camera sees points behind it mirrored, with a negative z.
     Vec3 WorldToScreenPoint(Vec3 world) const;
     Vec3 ScreenToWorldPoint(Vec3 screen) const;
     // Viewport points: x, y normalised across the camera's pixel rect; z as above.

@@ -111,6 +111,20 @@ TEST_F(CameraFixture, RayThroughAScreenPoint) {
     ExpectNear(ortho.direction, {0, 0, 1});
 }
 
+TEST_F(CameraFixture, BadClipPlanesStillGiveAFiniteProjectionAndRay) {
+    camera->nearClip = 0.0f;
+    camera->farClip = -1.0f;
+    for (auto projection : {CameraProjection::Perspective, CameraProjection::Orthographic}) {
+        camera->projection = projection;
+        Mat4 p = camera->ProjectionMatrix();
+        for (float v : p.m) EXPECT_TRUE(std::isfinite(v));
+    }
+    camera->projection = CameraProjection::Perspective;
+    Ray ray = camera->ScreenPointToRay({540, 1920});
+    EXPECT_EQ(ray.origin, Vec3::Zero());
+    EXPECT_NEAR(ray.direction.Magnitude(), 1.0f, 1e-5f);
+}
+
 TEST_F(CameraFixture, ViewportGivesThePixelRectAndAspect) {
     camera->viewportPosition = {0.5f, 0.25f};
     camera->viewportSize = {0.5f, 0.5f};
