@@ -74,7 +74,7 @@ TEST(ParticleEmitter, ParticlesMoveUnderGravityAndFadeOverTheirLife) {
     EXPECT_NEAR(p.position.x, 1.0f, 1e-4f);
     EXPECT_NEAR(p.color.g, 0.5f, 1e-4f);  // half its life
     EXPECT_NEAR(p.color.a, 0.5f, 1e-4f);
-    e.Simulate(1.01f);  // past the two seconds despite float sums
+    e.Simulate(1.01f);                // past the two seconds despite float sums
     EXPECT_EQ(e.ParticleCount(), 0);  // lifetime over
     EXPECT_FALSE(e.IsAlive());
 }
