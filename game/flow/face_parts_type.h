@@ -2,6 +2,7 @@
 // The six kinds of face part. Their values index every per-type array of the game,
 // so the order here is part of the saved behaviour and must not change.
 
+#include <array>
 #include <string>
 
 namespace game {
@@ -17,6 +18,10 @@ enum class FacePartsType : int {
 
 // Counted from the enumeration so a new type resizes every per-type array.
 inline constexpr int kFacePartsTypeCount = static_cast<int>(FacePartsType::Eyebrow_Right) + 1;
+
+// Enumerator names in value order, as scene files write them.
+inline constexpr std::array<const char*, kFacePartsTypeCount> kFacePartsTypeNames = {
+    "Nose", "Mouth", "Eye_Left", "Eye_Right", "Eyebrow_Left", "Eyebrow_Right"};
 
 // The enumerator name ("Eye_Left"), or the number for a value outside the enumeration.
 std::string FacePartsTypeName(FacePartsType type);
