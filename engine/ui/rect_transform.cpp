@@ -18,32 +18,38 @@ void RectTransform::Awake() {
 // --- placement ---------------------------------------------------------------
 
 void RectTransform::SetAnchorMin(Vec2 v) {
+    AbsorbExternalShift();
     anchorMin_ = v;
     Refresh();
 }
 
 void RectTransform::SetAnchorMax(Vec2 v) {
+    AbsorbExternalShift();
     anchorMax_ = v;
     Refresh();
 }
 
 void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
+    AbsorbExternalShift();
     anchorMin_ = min;
     anchorMax_ = max;
     Refresh();
 }
 
 void RectTransform::SetPivot(Vec2 v) {
+    AbsorbExternalShift();
     pivot_ = v;
     Refresh();
 }
 
 void RectTransform::SetAnchoredPosition(Vec2 v) {
+    DiscardExternalShift();  // an explicit position replaces any move made meanwhile
     anchoredPosition_ = v;
     Refresh();
 }
 
 void RectTransform::SetSizeDelta(Vec2 v) {
+    AbsorbExternalShift();
     sizeDelta_ = v;
     Refresh();
 }
@@ -55,6 +61,7 @@ void RectTransform::SetSize(Vec2 size) {
 
 void RectTransform::SetPlacement(Vec2 anchorMin, Vec2 anchorMax, Vec2 anchoredPosition,
                                  Vec2 sizeDelta) {
+    DiscardExternalShift();
     anchorMin_ = anchorMin;
     anchorMax_ = anchorMax;
     anchoredPosition_ = anchoredPosition;
@@ -127,6 +134,7 @@ bool RectTransform::RectangleContainsScreenPoint(const RectTransform& rect, Vec2
 }
 
 void RectTransform::Reflect(FieldVisitor& v) {
+    AbsorbExternalShift();  // copies and dumps see where the object really is
     v.Field("anchorMin", anchorMin_);
     v.Field("anchorMax", anchorMax_);
     v.Field("pivot", pivot_);
@@ -136,15 +144,35 @@ void RectTransform::Reflect(FieldVisitor& v) {
 
 // --- private -----------------------------------------------------------------
 
+Vec2 RectTransform::ExternalShift() const {
+    if (!hasPlaced_) return {};
+    Vec3 p = GetTransform().LocalPosition();
+    return {p.x - placedAt_.x, p.y - placedAt_.y};
+}
+
+void RectTransform::AbsorbExternalShift() {
+    anchoredPosition_ += ExternalShift();
+    DiscardExternalShift();
+}
+
+void RectTransform::DiscardExternalShift() {
+    if (!hasPlaced_) return;
+    Vec3 p = GetTransform().LocalPosition();
+    placedAt_ = {p.x, p.y};
+}
+
 void RectTransform::ApplyLocalPosition() {
     const RectTransform* parent = ParentRect();
     if (!parent) return;  // the top of a UI tree is placed by its canvas or its transform
+    AbsorbExternalShift();
     Rect pr = parent->GetRect();
     Vec2 reference{pr.x + (anchorMin_.x + (anchorMax_.x - anchorMin_.x) * pivot_.x) * pr.width,
                    pr.y + (anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y) * pr.height};
     Transform& t = GetTransform();
     Vec3 p = t.LocalPosition();
-    t.SetLocalPosition({reference.x + anchoredPosition_.x, reference.y + anchoredPosition_.y, p.z});
+    placedAt_ = reference + anchoredPosition_;
+    hasPlaced_ = true;
+    t.SetLocalPosition({placedAt_.x, placedAt_.y, p.z});
 }
 
 }  // namespace engine

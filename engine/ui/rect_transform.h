@@ -2,6 +2,8 @@
 // RectTransform: a UI object's rectangle, placed by anchors (fractions of the parent
 // rectangle), a pivot, an anchored position and a size relative to the anchors. It
 // writes the object's local position; drawing the rectangle is left to the renderer.
+// Moving the transform directly (tweens, game code) moves the anchored position too,
+// so a later re-placement keeps the move.
 
 #include "engine/math/vec2.h"
 #include "engine/math/vec3.h"
@@ -26,7 +28,7 @@ class RectTransform final : public Component {
     Vec2 Pivot() const { return pivot_; }
     void SetPivot(Vec2 v);
     // Pivot offset from the anchors' reference point, in parent units.
-    Vec2 AnchoredPosition() const { return anchoredPosition_; }
+    Vec2 AnchoredPosition() const { return anchoredPosition_ + ExternalShift(); }
     void SetAnchoredPosition(Vec2 v);
     // Size minus the anchors' span of the parent; equals the size when anchors meet.
     Vec2 SizeDelta() const { return sizeDelta_; }
@@ -62,12 +64,20 @@ class RectTransform final : public Component {
 
   private:
     void ApplyLocalPosition();
+    // How far the transform was moved by others since this last placed it.
+    Vec2 ExternalShift() const;
+    void AbsorbExternalShift();
+    void DiscardExternalShift();
 
     Vec2 anchorMin_{0.5f, 0.5f};
     Vec2 anchorMax_{0.5f, 0.5f};
     Vec2 pivot_{0.5f, 0.5f};
     Vec2 anchoredPosition_{};  // parent units
     Vec2 sizeDelta_{100.0f, 100.0f};
+
+    // runtime
+    bool hasPlaced_ = false;  // the local position below was written by this
+    Vec2 placedAt_{};         // local x, y last written
 };
 
 }  // namespace engine

@@ -56,5 +56,21 @@ TEST(Canvas, CoversTheScreenInReferenceUnitsAndFollowsAScreenChange) {
     EXPECT_EQ(badge.GetWorldRect().Size(), Vec2(50, 50));
 }
 
+TEST(Canvas, AMoveMadeOnTheTransformSurvivesARescale) {
+    // Game code (a tablet arranger, a tween) moves an element by its transform; a later
+    // re-placement must keep that move rather than snap back to the old anchored spot.
+    test::UiTestScene ui;
+    RectTransform& badge = ui.AddRect("Badge", {1, 1}, {1, 1}, {1, 1}, {0, 0}, {100, 100});
+    Transform& t = badge.GetTransform();
+    t.SetPosition(t.Position() + Vec3(0, -250, 0));
+    EXPECT_EQ(badge.AnchoredPosition(), Vec2(0, -250));
+    ui.scene.Touches().SetScreen({540, 960});
+    ui.scene.Step(1.0f / 60.0f);
+    EXPECT_EQ(badge.GetWorldRect().Max(), Vec2(540, 835));
+
+    badge.SetAnchoredPosition({-10, 0});  // an explicit position replaces the move
+    EXPECT_EQ(badge.GetWorldRect().Max(), Vec2(535, 960));
+}
+
 }  // namespace
 }  // namespace engine
