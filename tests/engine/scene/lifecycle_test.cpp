@@ -313,9 +313,10 @@ TEST(Lifecycle, DestroyDuringAnEventRaiseSkipsTheDestroyedListener) {
     SceneObject& b = scene.CreateObject("b");
     Recorder& ra = AddRecorder(a, "a", j);
     Recorder& rb = AddRecorder(b, "b", j);
+    Ref<SceneObject> bRef(b);  // b's memory goes at the end of the frame
     hit.Add(ra, [&](int n) {
         j.push_back("a.hit" + std::to_string(n));
-        scene.Destroy(b);
+        if (SceneObject* target = bRef.Get()) scene.Destroy(*target);
     });
     hit.Add(rb, [&](int n) { j.push_back("b.hit" + std::to_string(n)); });
     j.clear();
