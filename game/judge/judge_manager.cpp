@@ -125,6 +125,7 @@ int JudgeManager::CheckRelationCondition(int index, FacePartsType partsType, eng
     const RelationCondition& condition = _relationConditions[i];
     bool isFirst = partsType == condition.TargetTypes()[0];
     FacePartsType other = isFirst ? condition.TargetTypes()[1] : condition.TargetTypes()[0];
+    if (!IsValidFacePartsType(static_cast<int>(other))) return 0;  // a bad table row
     if (!_isPositionChecked[IndexOf(other)]) return 0;  // stays open until the other lands
     _isRelationChecked[i] = true;
     int s = isFirst ? condition.CalcScoreWith(angles, _partsAngles[IndexOf(other)])
@@ -140,6 +141,7 @@ int JudgeManager::CheckAlignmentCondition(int index, FacePartsType partsType, en
     const AlignmentCondition& condition = _alignmentConditions[i];
     bool isFirst = partsType == condition.TargetTypes()[0];
     FacePartsType other = isFirst ? condition.TargetTypes()[1] : condition.TargetTypes()[0];
+    if (!IsValidFacePartsType(static_cast<int>(other))) return 0;
     if (!_isPositionChecked[IndexOf(other)]) return 0;
     _isAlignmentChecked[i] = true;
     int s = isFirst ? condition.CalcScoreWith(angles, _partsAngles[IndexOf(other)])
