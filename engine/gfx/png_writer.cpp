@@ -1,0 +1,31 @@
+#include "engine/gfx/png_writer.h"
+
+#include <fmt/format.h>
+
+#include "engine/log/log.h"
+
+// Static so another module's copy of the implementation cannot clash with ours.
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+
+namespace engine {
+
+bool WritePng(const std::filesystem::path& file, const PixelImage& image) {
+    if (!image.IsValid()) {
+        Log::Error(fmt::format("Screenshot {}: no pixels to write", file.string()));
+        return false;
+    }
+    // GL rows run bottom to top; PNG rows top to bottom.
+    stbi_flip_vertically_on_write(1);
+    int ok = stbi_write_png(file.string().c_str(), image.width, image.height, 4, image.rgba.data(),
+                            image.width * 4);
+    stbi_flip_vertically_on_write(0);
+    if (!ok) {
+        Log::Error(fmt::format("Screenshot {}: could not write the file", file.string()));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

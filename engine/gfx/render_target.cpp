@@ -1,0 +1,104 @@
+#include "engine/gfx/render_target.h"
+
+#include <fmt/format.h>
+
+#include "engine/gfx/gl.h"
+#include "engine/log/log.h"
+
+namespace engine {
+
+const std::uint8_t* PixelImage::At(int x, int y) const {
+    static const std::uint8_t kZero[4] = {0, 0, 0, 0};
+    if (x < 0 || y < 0 || x >= width || y >= height) return kZero;
+    return &rgba[(static_cast<size_t>(y) * width + x) * 4];
+}
+
+RenderTarget::~RenderTarget() {
+    Release();
+}
+
+void RenderTarget::Release() {
+    if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
+    if (resolveFramebuffer_) glDeleteFramebuffers(1, &resolveFramebuffer_);
+    if (color_) glDeleteRenderbuffers(1, &color_);
+    if (depth_) glDeleteRenderbuffers(1, &depth_);
+    if (resolveColor_) glDeleteRenderbuffers(1, &resolveColor_);
+    framebuffer_ = resolveFramebuffer_ = color_ = depth_ = resolveColor_ = 0;
+}
+
+bool RenderTarget::Create(int width, int height, int samples) {
+    Release();
+    if (width <= 0 || height <= 0) {
+        Log::Error(fmt::format("Render target: bad size {}x{}", width, height));
+        return false;
+    }
+    width_ = width;
+    height_ = height;
+    samples_ = samples > 1 ? samples : 0;
+    glGenFramebuffers(1, &framebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glGenRenderbuffers(1, &color_);
+    glBindRenderbuffer(GL_RENDERBUFFER, color_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
+    glGenRenderbuffers(1, &depth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH24_STENCIL8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
+    bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (ok && samples_) {
+        glGenFramebuffers(1, &resolveFramebuffer_);
+        glBindFramebuffer(GL_FRAMEBUFFER, resolveFramebuffer_);
+        glGenRenderbuffers(1, &resolveColor_);
+        glBindRenderbuffer(GL_RENDERBUFFER, resolveColor_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                  resolveColor_);
+        ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
+    if (!ok) {
+        Log::Error(
+            fmt::format("Render target {}x{} ({} samples) is incomplete", width, height, samples_));
+        Release();
+        return false;
+    }
+    Bind();
+    return true;
+}
+
+void RenderTarget::Bind() const {
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+}
+
+void RenderTarget::BindWindow() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+PixelImage RenderTarget::Read() const {
+    if (!framebuffer_) return {};
+    if (samples_) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFramebuffer_);
+        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFramebuffer_);
+    } else {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+    }
+    PixelImage image = ReadBound(width_, height_);
+    Bind();
+    return image;
+}
+
+PixelImage RenderTarget::ReadBound(int width, int height) {
+    PixelImage image;
+    if (width <= 0 || height <= 0) return image;
+    image.width = width;
+    image.height = height;
+    image.rgba.resize(static_cast<size_t>(width) * height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+    return image;
+}
+
+}  // namespace engine

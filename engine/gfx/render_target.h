@@ -1,0 +1,53 @@
+#pragma once
+// RenderTarget: an offscreen colour + depth framebuffer (optionally multisampled,
+// resolved on read) for screenshots, tests and headless frames; and reading pixels
+// back from it or from the window's framebuffer.
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+struct PixelImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;  // rows bottom to top, 4 bytes a pixel
+
+    bool IsValid() const { return width > 0 && height > 0; }
+    // Out-of-range reads give zeros.
+    const std::uint8_t* At(int x, int y) const;
+};
+
+class RenderTarget {
+  public:
+    RenderTarget() = default;
+    ~RenderTarget();
+    RenderTarget(const RenderTarget&) = delete;
+    RenderTarget& operator=(const RenderTarget&) = delete;
+
+    // False (logged) when the framebuffer is incomplete. `samples` 0 or 1 = no MSAA.
+    bool Create(int width, int height, int samples = 0);
+    void Bind() const;
+    static void BindWindow();
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+
+    // The colour pixels (resolving MSAA first). Leaves this target bound.
+    PixelImage Read() const;
+    // Pixels of whatever framebuffer is bound for reading now.
+    static PixelImage ReadBound(int width, int height);
+
+  private:
+    void Release();
+
+    int width_ = 0;
+    int height_ = 0;
+    int samples_ = 0;
+    unsigned framebuffer_ = 0;
+    unsigned color_ = 0;
+    unsigned depth_ = 0;
+    unsigned resolveFramebuffer_ = 0;
+    unsigned resolveColor_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,272 @@
+#include "engine/gfx/scene_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/gfx/gl.h"
+#include "engine/gfx/scene_renderer_internal.h"
+#include "engine/gfx/shader_sources.h"
+#include "engine/log/log.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_renderer.h"
+#include "engine/render/skinned_mesh_renderer.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/text_label.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+
+namespace engine {
+
+namespace {
+
+Vec3 WorldBounds(const Mat4& model, Vec3 lo, Vec3 hi, Vec3& outMin, Vec3& outMax) {
+    outMin = {1e30f, 1e30f, 1e30f};
+    outMax = {-1e30f, -1e30f, -1e30f};
+    for (int i = 0; i < 8; ++i) {
+        Vec3 corner{i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z};
+        Vec3 w = model.MultiplyPoint3x4(corner);
+        outMin = Vec3::Min(outMin, w);
+        outMax = Vec3::Max(outMax, w);
+    }
+    return (outMin + outMax) * 0.5f;
+}
+
+// The mesh a renderer draws, or null for renderers that draw quads.
+std::shared_ptr<Mesh> MeshOf(Renderer& renderer) {
+    if (auto* mr = dynamic_cast<MeshRenderer*>(&renderer)) return mr->SharedMesh();
+    if (auto* smr = dynamic_cast<SkinnedMeshRenderer*>(&renderer)) return smr->RenderMesh();
+    return nullptr;
+}
+
+}  // namespace
+
+SceneRenderer::SceneRenderer(SceneRendererDesc desc)
+    : desc_(std::move(desc)), fonts_(desc_.assetsRoot) {}
+
+SceneRenderer::~SceneRenderer() = default;
+
+bool SceneRenderer::Initialize() {
+    if (triedInit_) return isReady_;
+    triedInit_ = true;
+    namespace src = shader_sources;
+    isReady_ = standard_.Build("Standard", src::kLitVertex, src::kStandardFragment) &&
+               toon_.Build("Toon", src::kLitVertex, src::kToonFragment) &&
+               outline_.Build("ToonOutline", src::kOutlineVertex, src::kOutlineFragment) &&
+               unlit_.Build("Unlit", src::kUnlitVertex, src::kUnlitFragment) &&
+               ui_.Build("UI", src::kUiVertex, src::kUiFragment) &&
+               shadow_.Build("ShadowDepth", src::kShadowVertex, src::kShadowFragment);
+    if (!isReady_) Log::Error("Renderer: built-in shaders failed; nothing will be drawn");
+    return isReady_;
+}
+
+// --- frame -------------------------------------------------------------------
+
+void SceneRenderer::Render(Scene& scene, int width, int height) {
+    stats_ = {};
+    if (!Initialize() || width <= 0 || height <= 0) return;
+    GLint target = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+
+    FrameLists lists;
+    for (size_t i = 0; i < scene.RootCount(); ++i) Collect(scene.Root(i), false, lists);
+
+    hasShadows_ = false;
+    lightColor_ = Color::Black();
+    Light* light = Light::Main(scene);
+    if (light) {
+        lightDirection_ = light->Direction();
+        float k = light->intensity;
+        lightColor_ = {light->color.r * k, light->color.g * k, light->color.b * k, 1.0f};
+        shadowStrength_ = std::clamp(light->shadowStrength, 0.0f, 1.0f);
+        if (desc_.shadows && light->castsShadows && lists.hasShadowBounds)
+            DrawShadowMap(lists, *light);
+    }
+
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    glEnable(GL_SCISSOR_TEST);
+    std::vector<Camera*> cameras = Camera::AllByDepth(scene);
+    if (cameras.empty()) {
+        glViewport(0, 0, width, height);
+        glScissor(0, 0, width, height);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    for (Camera* camera : cameras) DrawCamera(*camera, lists, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+
+    if (++framesSincePrune_ >= 120) {
+        framesSincePrune_ = 0;
+        meshes_.Prune();
+        textures_.Prune();
+    }
+}
+
+void SceneRenderer::Collect(SceneObject& object, bool underCanvas, FrameLists& lists) {
+    if (!object.ActiveSelf()) return;
+    underCanvas = underCanvas || object.GetComponent<Canvas>() != nullptr;
+    for (size_t i = 0; i < object.ComponentCount(); ++i) {
+        Component& c = object.ComponentAt(i);
+        if (!c.IsEnabled()) continue;
+        if (underCanvas) {
+            if (auto* image = dynamic_cast<Image*>(&c)) {
+                lists.ui.push_back({image, nullptr, {}, object.Layer()});
+                continue;
+            }
+            if (auto* text = dynamic_cast<Text*>(&c)) {
+                lists.ui.push_back({nullptr, text, {}, object.Layer()});
+                continue;
+            }
+        }
+        auto* renderer = dynamic_cast<Renderer*>(&c);
+        if (!renderer) continue;
+        DrawItem item;
+        item.renderer = renderer;
+        item.material = renderer->GetMaterial().get();
+        item.mesh = MeshOf(*renderer);
+        item.order = static_cast<int>(lists.world.size() + lists.ui.size());
+        Mat4 model = object.GetTransform().LocalToWorld();
+        item.center = object.GetTransform().Position();
+        if (item.mesh) {
+            Vec3 lo, hi;
+            item.center =
+                WorldBounds(model, item.mesh->BoundsMin(), item.mesh->BoundsMax(), lo, hi);
+            if (!underCanvas && (renderer->CastsShadows() || renderer->ReceivesShadows())) {
+                lists.boundsMin = Vec3::Min(lists.boundsMin, lo);
+                lists.boundsMax = Vec3::Max(lists.boundsMax, hi);
+                lists.hasShadowBounds = true;
+            }
+        }
+        if (underCanvas)
+            lists.ui.push_back({nullptr, nullptr, std::move(item), object.Layer()});
+        else
+            lists.world.push_back(std::move(item));
+    }
+    for (size_t i = 0; i < object.ChildCount(); ++i) Collect(object.Child(i), underCanvas, lists);
+}
+
+void SceneRenderer::DrawShadowMap(FrameLists& lists, const Light& light) {
+    if (!shadowMap_.Ensure(desc_.shadowMapSize)) return;
+    lightViewProj_ = ShadowMap::FitLight(lightDirection_, lists.boundsMin, lists.boundsMax);
+    shadowMap_.BeginCasters();
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    shadow_.Use();
+    shadow_.Set("uLightViewProj", lightViewProj_);
+    for (DrawItem& item : lists.world) {
+        if (!item.mesh || !item.renderer->CastsShadows()) continue;
+        if (item.material && item.material->IsTransparent()) continue;
+        const GpuMesh* gpu = meshes_.Get(item.mesh);
+        if (!gpu) continue;
+        shadow_.Set("uModel", item.renderer->GetTransform().LocalToWorld());
+        glBindVertexArray(gpu->vao);
+        glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+    }
+    glBindVertexArray(0);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    hasShadows_ = true;
+}
+
+void SceneRenderer::DrawCamera(Camera& camera, FrameLists& lists, int width, int height) {
+    ++stats_.cameras;
+    PixelRect rect = camera.PixelRectOn({width, height});
+    int x = static_cast<int>(std::lround(rect.x));
+    int y = static_cast<int>(std::lround(rect.y));
+    int w = static_cast<int>(std::lround(rect.width));
+    int h = static_cast<int>(std::lround(rect.height));
+    if (w <= 0 || h <= 0) return;
+    glViewport(x, y, w, h);
+    glScissor(x, y, w, h);
+    glDepthMask(GL_TRUE);
+    if (camera.clear == CameraClear::Color) {
+        Color c = camera.backgroundColor;
+        glClearColor(c.r, c.g, c.b, c.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (camera.clear == CameraClear::DepthOnly) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+
+    CameraView view;
+    view.view = camera.ViewMatrix();
+    view.projection = camera.ProjectionMatrix(static_cast<float>(w) / static_cast<float>(h));
+    view.viewProjection = view.projection * view.view;
+    const Transform& t = camera.GetTransform();
+    view.position = t.Position();
+    view.forward = t.Forward();
+    view.right = t.Right();
+    view.up = t.Up();
+    view.pixelWidth = static_cast<float>(w);
+    view.pixelHeight = static_cast<float>(h);
+    view.cullingMask = camera.cullingMask;
+
+    std::vector<DrawItem> opaque, transparent;
+    for (DrawItem& item : lists.world) {
+        if (!camera.DrawsLayer(item.renderer->Owner().Layer()) || !item.material) continue;
+        item.viewDepth = Vec3::Dot(item.center - view.position, view.forward);
+        (item.material->IsTransparent() ? transparent : opaque).push_back(item);
+    }
+    auto byQueue = [](const DrawItem& a, const DrawItem& b, bool nearFirst) {
+        int qa = a.material->RenderQueue(), qb = b.material->RenderQueue();
+        if (qa != qb) return qa < qb;
+        if (a.viewDepth != b.viewDepth)
+            return nearFirst ? a.viewDepth < b.viewDepth : a.viewDepth > b.viewDepth;
+        return a.order < b.order;
+    };
+    std::sort(opaque.begin(), opaque.end(),
+              [&](const DrawItem& a, const DrawItem& b) { return byQueue(a, b, true); });
+    std::sort(transparent.begin(), transparent.end(),
+              [&](const DrawItem& a, const DrawItem& b) { return byQueue(a, b, false); });
+    DrawItems(opaque, view, false);
+    DrawItems(transparent, view, true);
+    DrawUi(lists, view);
+}
+
+void SceneRenderer::DrawItems(std::vector<DrawItem>& items, const CameraView& view,
+                              bool isTransparent) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    for (DrawItem& item : items) {
+        ApplyBlend(isTransparent, *item.material);
+        DrawOne(item, view);
+    }
+}
+
+void SceneRenderer::ApplyBlend(bool isTransparent, const Material& material) {
+    if (isTransparent) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(material.GetInt("_ZWrite", 0) != 0 ? GL_TRUE : GL_FALSE);
+    } else {
+        glDisable(GL_BLEND);
+        glDepthMask(material.GetInt("_ZWrite", 1) != 0 ? GL_TRUE : GL_FALSE);
+    }
+}
+
+void SceneRenderer::DrawOne(DrawItem& item, const CameraView& view) {
+    Renderer& r = *item.renderer;
+    if (item.mesh) {
+        DrawMesh(r, item.mesh, *item.material, view);
+    } else if (dynamic_cast<SpriteRenderer*>(&r)) {
+        DrawSprite(r, *item.material, view);
+    } else if (dynamic_cast<ParticleRenderer*>(&r)) {
+        DrawParticles(r, *item.material, view);
+    } else if (dynamic_cast<TextLabel*>(&r)) {
+        DrawTextLabel(r, *item.material, view);
+    }
+}
+
+ShaderProgram& SceneRenderer::ProgramFor(const Material& material) {
+    const std::string& name = material.ShaderName();
+    if (name == "Toon") return toon_;
+    if (name == "Unlit" || name == "Sprite" || name == "UI") return unlit_;
+    return standard_;
+}
+
+}  // namespace engine

@@ -1,0 +1,106 @@
+#pragma once
+// SceneRenderer: draws a scene with OpenGL 3.3 core. Walks the active cameras in
+// depth order; for each one draws the renderers whose layer is in its culling mask
+// (opaque queue front to back, transparent queue back to front with blending and no
+// depth writes), then the UI under canvases in hierarchy order. The main light's
+// shadow map is drawn once per frame. Needs a current GL context; windows and
+// contexts are the platform's job.
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "engine/gfx/font_library.h"
+#include "engine/gfx/mesh_cache.h"
+#include "engine/gfx/quad_batch.h"
+#include "engine/gfx/shader_program.h"
+#include "engine/gfx/shadow_map.h"
+#include "engine/gfx/texture_cache.h"
+#include "engine/math/color.h"
+#include "engine/scene/scene.h"
+
+namespace engine {
+
+class Camera;
+class Image;
+class Light;
+class Material;
+class Renderer;
+class Text;
+
+struct SceneRendererDesc {
+    std::filesystem::path assetsRoot = "assets";  // fonts are read from here
+    bool shadows = true;
+    int shadowMapSize = ShadowMap::kDefaultSize;
+    Color ambient{0.42f, 0.44f, 0.50f, 1.0f};  // display-space colour of the shadowed side
+};
+
+struct RenderStats {
+    int drawCalls = 0;
+    int triangles = 0;
+    int cameras = 0;
+};
+
+class SceneRenderer {
+  public:
+    explicit SceneRenderer(SceneRendererDesc desc = {});
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    // Compiles the built-in shaders; false (logged) when one fails. Render() calls it.
+    bool Initialize();
+    bool IsReady() const { return isReady_; }
+
+    // Draws one frame into the bound framebuffer of that size (pixels).
+    void Render(Scene& scene, int framebufferWidth, int framebufferHeight);
+
+    const RenderStats& Stats() const { return stats_; }
+    void SetShadowsEnabled(bool on) { desc_.shadows = on; }
+    const SceneRendererDesc& Desc() const { return desc_; }
+
+  private:
+    struct DrawItem;
+    struct FrameLists;
+    struct CameraView;
+
+    void Collect(SceneObject& object, bool underCanvas, FrameLists& lists);
+    void DrawShadowMap(FrameLists& lists, const Light& light);
+    void DrawCamera(Camera& camera, FrameLists& lists, int width, int height);
+    void DrawItems(std::vector<DrawItem>& items, const CameraView& view, bool isTransparent);
+    void DrawUi(const FrameLists& lists, const CameraView& view);
+    void DrawOne(DrawItem& item, const CameraView& view);
+    void DrawMesh(Renderer& renderer, const std::shared_ptr<Mesh>& mesh, Material& material,
+                  const CameraView& view);
+    void DrawSprite(Renderer& renderer, Material& material, const CameraView& view);
+    void DrawParticles(Renderer& renderer, Material& material, const CameraView& view);
+    void DrawTextLabel(Renderer& renderer, Material& material, const CameraView& view);
+    void DrawImage(const Image& image, const CameraView& view);
+    void DrawText(const Text& text, const CameraView& view);
+    void SetLitUniforms(ShaderProgram& program, Renderer& renderer, Material& material,
+                        const CameraView& view);
+    void SetUnlitUniforms(ShaderProgram& program, const Material& material, Color tint,
+                          const CameraView& view);
+    ShaderProgram& ProgramFor(const Material& material);
+    void ApplyBlend(bool isTransparent, const Material& material);
+
+    SceneRendererDesc desc_;
+    bool isReady_ = false;
+    bool triedInit_ = false;
+    ShaderProgram standard_, toon_, outline_, unlit_, ui_, shadow_;
+    MeshCache meshes_;
+    TextureCache textures_;
+    FontLibrary fonts_;
+    ShadowMap shadowMap_;
+    QuadBatch quads_;
+    RenderStats stats_;
+    // Per frame: the light's state the lit shaders read.
+    bool hasShadows_ = false;
+    Mat4 lightViewProj_;
+    Vec3 lightDirection_{0, -1, 0};
+    Color lightColor_ = Color::Black();
+    float shadowStrength_ = 1.0f;
+    int framesSincePrune_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,189 @@
+// SceneRenderer, the world's renderers: meshes (lit, toon with outline, unlit),
+// sprites, particles and 3D text labels.
+
+#include <cmath>
+
+#include "engine/gfx/gl.h"
+#include "engine/gfx/scene_renderer.h"
+#include "engine/gfx/scene_renderer_internal.h"
+#include "engine/render/particle_renderer.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/text_label.h"
+
+namespace engine {
+
+namespace {
+
+Color ToLinear(Color c) {
+    return {std::pow(c.r, 2.2f), std::pow(c.g, 2.2f), std::pow(c.b, 2.2f), c.a};
+}
+
+Vec3 Rgb(Color c) {
+    return {c.r, c.g, c.b};
+}
+
+Color Multiply(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+}  // namespace
+
+void SceneRenderer::SetLitUniforms(ShaderProgram& p, Renderer& renderer, Material& m,
+                                   const CameraView& view) {
+    Mat4 model = renderer.GetTransform().LocalToWorld();
+    p.Use();
+    p.Set("uModel", model);
+    p.Set("uNormalMatrix", model.Inverse().Transposed());
+    p.Set("uViewProj", view.viewProjection);
+    p.Set("uLightViewProj", lightViewProj_);
+    p.Set("uTexOffset", m.MainTextureOffset());
+    p.Set("uTexScale", m.MainTextureScale());
+    p.Set("uColor", m.MainColor());
+    p.Set("uHsv",
+          Vec3{m.GetFloat("_Hue", 0.0f), m.GetFloat("_Sat", 1.0f), m.GetFloat("_Val", 1.0f)});
+    p.Set("uLightDir", lightDirection_);
+    p.Set("uLightColor", Rgb(ToLinear(lightColor_)));
+    // Without a light everything shows its own colour.
+    Color ambient = lightColor_.r + lightColor_.g + lightColor_.b > 0.0f ? ToLinear(desc_.ambient)
+                                                                         : Color::White();
+    p.Set("uAmbient", Rgb(ambient));
+    p.Set("uCameraPos", view.position);
+    p.Set("uReceiveShadows", hasShadows_ && renderer.ReceivesShadows() ? 1 : 0);
+    p.Set("uShadowStrength", shadowStrength_);
+    float texel = shadowMap_.Size() > 0 ? 1.0f / static_cast<float>(shadowMap_.Size()) : 0.0f;
+    p.Set("uShadowTexel", Vec2{texel, texel});
+    p.Set("uGlossiness", m.GetFloat("_Glossiness", 24.0f));
+    p.Set("uSpecular", m.GetFloat("_Specular", 0.2f));
+    p.Set("uBands", std::max(1.0f, m.GetFloat("_Bands", 3.0f)));
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_.DepthTexture());
+    p.Set("uShadowMap", 1);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, textures_.Get(m.MainTexture()));
+    p.Set("uMainTex", 0);
+}
+
+void SceneRenderer::SetUnlitUniforms(ShaderProgram& p, const Material& m, Color tint,
+                                     const CameraView& view) {
+    p.Use();
+    p.Set("uViewProj", view.viewProjection);
+    p.Set("uTexOffset", m.MainTextureOffset());
+    p.Set("uTexScale", m.MainTextureScale());
+    p.Set("uColor", Multiply(m.MainColor(), tint));
+    p.Set("uRoundPoints", 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, textures_.Get(m.MainTexture()));
+    p.Set("uMainTex", 0);
+}
+
+void SceneRenderer::DrawMesh(Renderer& renderer, const std::shared_ptr<Mesh>& mesh, Material& m,
+                             const CameraView& view) {
+    const GpuMesh* gpu = meshes_.Get(mesh);
+    if (!gpu) return;
+    ShaderProgram& program = ProgramFor(m);
+    glBindVertexArray(gpu->vao);
+    glVertexAttrib4f(3, 1.0f, 1.0f, 1.0f, 1.0f);
+    if (&program == &unlit_) {
+        SetUnlitUniforms(program, m, Color::White(), view);
+        program.Set("uModel", renderer.GetTransform().LocalToWorld());
+    } else {
+        if (&program == &toon_) {
+            float width = m.GetFloat("_OutlineWidth", 0.02f);
+            if (width > 0.0f) {
+                Mat4 model = renderer.GetTransform().LocalToWorld();
+                Color c = m.MainColor();
+                outline_.Use();
+                outline_.Set("uModel", model);
+                outline_.Set("uNormalMatrix", model.Inverse().Transposed());
+                outline_.Set("uViewProj", view.viewProjection);
+                outline_.Set("uOutlineWidth", width);
+                outline_.Set("uOutlineColor", Color{c.r * 0.18f, c.g * 0.18f, c.b * 0.18f, c.a});
+                glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+                ++stats_.drawCalls;
+            }
+        }
+        SetLitUniforms(program, renderer, m, view);
+    }
+    glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(0);
+    ++stats_.drawCalls;
+    stats_.triangles += gpu->indexCount / 3;
+}
+
+void SceneRenderer::DrawSprite(Renderer& renderer, Material& m, const CameraView& view) {
+    auto& sr = static_cast<SpriteRenderer&>(renderer);
+    const auto& sprite = sr.GetSprite();
+    if (!sprite) return;
+    Vec2 size = sr.Size();
+    Vec2 pivot = sprite->Pivot();
+    float x0 = -pivot.x * size.x, y0 = -pivot.y * size.y;
+    const Vec3 corners[4] = {
+        {x0, y0, 0}, {x0, y0 + size.y, 0}, {x0 + size.x, y0 + size.y, 0}, {x0 + size.x, y0, 0}};
+    Vec2 uvMin = sprite->UvMin(), uvMax = sprite->UvMax();
+    if (sr.flipX) std::swap(uvMin.x, uvMax.x);
+    if (sr.flipY) std::swap(uvMin.y, uvMax.y);
+    SetUnlitUniforms(unlit_, m, sr.color, view);
+    unlit_.Set("uModel", sr.GetTransform().LocalToWorld());
+    glBindTexture(GL_TEXTURE_2D,
+                  textures_.Get(sprite->GetTexture() ? sprite->GetTexture() : m.MainTexture()));
+    quads_.Add(corners, uvMin, uvMax, Color::White());
+    quads_.Flush();
+    ++stats_.drawCalls;
+}
+
+void SceneRenderer::DrawParticles(Renderer& renderer, Material& m, const CameraView& view) {
+    auto& pr = static_cast<ParticleRenderer&>(renderer);
+    const ParticleEmitter* emitter = pr.Emitter();
+    if (!emitter || emitter->Particles().empty()) return;
+    SetUnlitUniforms(unlit_, m, Color::White(), view);
+    unlit_.Set("uModel", Mat4::Identity());
+    unlit_.Set("uRoundPoints", m.MainTexture() ? 0 : 1);
+    for (const Particle& p : emitter->Particles()) {
+        Vec3 r = view.right * (p.size * 0.5f), u = view.up * (p.size * 0.5f);
+        const Vec3 corners[4] = {p.position - r - u, p.position - r + u, p.position + r + u,
+                                 p.position + r - u};
+        quads_.Add(corners, {0, 0}, {1, 1}, p.color);
+    }
+    quads_.Flush();
+    ++stats_.drawCalls;
+}
+
+void SceneRenderer::DrawTextLabel(Renderer& renderer, Material& m, const CameraView& view) {
+    auto& label = static_cast<TextLabel&>(renderer);
+    if (label.text.empty()) return;
+    // Bake at the size the text covers on screen, judged from its world height.
+    float worldHeight = label.LineHeight() * label.GetTransform().LossyScale().y;
+    float distance =
+        std::max(Vec3::Dot(label.GetTransform().Position() - view.position, view.forward), 0.01f);
+    float pixelsPerUnit = view.pixelHeight * 0.5f * std::fabs(view.projection.At(1, 1)) /
+                          (view.projection.At(3, 3) > 0.5f ? 1.0f : distance);
+    FontFace face = fonts_.Face(label.font, worldHeight * pixelsPerUnit);
+    if (!face.atlas) return;
+    float h = label.alignment == TextAlignment::Left    ? 0.0f
+              : label.alignment == TextAlignment::Right ? 1.0f
+                                                        : 0.5f;
+    TextLayout layout = face.atlas->Layout(label.text, h);
+    float unit = label.fontSize * label.characterSize / face.atlas->PixelSize();
+    float left = -layout.width * h;
+    // Vertically centred on the object: first baseline below the block's top.
+    float top = layout.height * 0.5f;
+    float baseline = top - layout.ascent;
+    ui_.Use();
+    ui_.Set("uModel", label.GetTransform().LocalToWorld());
+    ui_.Set("uViewProj", view.viewProjection);
+    ui_.Set("uMode", 1);
+    ui_.Set("uColor", Multiply(m.MainColor(), label.color));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, face.texture);
+    ui_.Set("uMainTex", 0);
+    for (const GlyphQuad& g : layout.quads) {
+        float x0 = (left + g.min.x) * unit, x1 = (left + g.max.x) * unit;
+        float y0 = (baseline + g.min.y) * unit, y1 = (baseline + g.max.y) * unit;
+        const Vec3 corners[4] = {{x0, y0, 0}, {x0, y1, 0}, {x1, y1, 0}, {x1, y0, 0}};
+        quads_.Add(corners, g.uvMin, g.uvMax, Color::White());
+    }
+    quads_.Flush();
+    ++stats_.drawCalls;
+}
+
+}  // namespace engine

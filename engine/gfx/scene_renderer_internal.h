@@ -1,0 +1,50 @@
+#pragma once
+// Per-frame records shared by the SceneRenderer's files: what gets drawn, and the
+// camera it is seen through.
+
+#include <vector>
+
+#include "engine/gfx/scene_renderer.h"
+#include "engine/math/mat4.h"
+#include "engine/math/vec3.h"
+
+namespace engine {
+
+struct SceneRenderer::DrawItem {
+    Renderer* renderer = nullptr;
+    Material* material = nullptr;
+    std::shared_ptr<Mesh> mesh;  // meshes only
+    Vec3 center;                 // world-space sort point
+    float viewDepth = 0.0f;      // along the camera's forward
+    int order = 0;               // scene order, keeps sorting stable
+};
+
+struct SceneRenderer::FrameLists {
+    std::vector<DrawItem> world;  // renderers outside any canvas
+    // Canvas contents in hierarchy order: exactly one of the three is set.
+    struct UiEntry {
+        const Image* image = nullptr;
+        const Text* text = nullptr;
+        DrawItem item;
+        int layer = 0;
+    };
+    std::vector<UiEntry> ui;
+    Vec3 boundsMin{1e30f, 1e30f, 1e30f};  // casters and receivers, for the shadow map
+    Vec3 boundsMax{-1e30f, -1e30f, -1e30f};
+    bool hasShadowBounds = false;
+};
+
+struct SceneRenderer::CameraView {
+    Mat4 view;
+    Mat4 projection;
+    Mat4 viewProjection;
+    Vec3 position;
+    Vec3 forward;
+    Vec3 right;
+    Vec3 up;
+    float pixelWidth = 1.0f;  // of the camera's viewport
+    float pixelHeight = 1.0f;
+    int cullingMask = -1;
+};
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+#include "engine/gfx/texture_cache.h"
+
+#include "engine/gfx/gl.h"
+
+namespace engine {
+
+TextureCache::~TextureCache() {
+    for (auto& [key, entry] : entries_) glDeleteTextures(1, &entry.id);
+    if (white_) glDeleteTextures(1, &white_);
+}
+
+unsigned TextureCache::White() {
+    if (!white_) {
+        const unsigned char pixel[4] = {255, 255, 255, 255};
+        glGenTextures(1, &white_);
+        glBindTexture(GL_TEXTURE_2D, white_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
+    return white_;
+}
+
+unsigned TextureCache::Get(const std::shared_ptr<Texture>& texture) {
+    if (!texture || !texture->IsValid()) return White();
+    auto it = entries_.find(texture.get());
+    if (it != entries_.end() && it->second.source.expired()) {
+        glDeleteTextures(1, &it->second.id);
+        entries_.erase(it);
+        it = entries_.end();
+    }
+    if (it == entries_.end()) {
+        Entry entry{texture, 0, 0};
+        glGenTextures(1, &entry.id);
+        it = entries_.emplace(texture.get(), entry).first;
+    }
+    if (it->second.revision != texture->Revision()) {
+        Upload(*texture, it->second.id);
+        it->second.revision = texture->Revision();
+    }
+    return it->second.id;
+}
+
+void TextureCache::Prune() {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (it->second.source.expired()) {
+            glDeleteTextures(1, &it->second.id);
+            it = entries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void TextureCache::Upload(const Texture& texture, unsigned id) {
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.Width(), texture.Height(), 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, texture.Pixels().data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    // Repeat so a scrolling main texture offset wraps around.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+}
+
+}  // namespace engine

@@ -1,0 +1,15 @@
+# Render tests: they need an OpenGL 3.3 context, so the whole binary runs as one test
+# under a virtual X server when no display is set (tests skip without any context).
+file(GLOB_RECURSE gfx_test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp)
+if(gfx_test_sources AND TARGET engine_gfx AND TARGET engine_platform)
+  add_executable(engine_gfx_tests ${gfx_test_sources})
+  target_link_libraries(engine_gfx_tests PRIVATE engine_gfx engine_platform GTest::gtest
+                        GTest::gtest_main)
+  target_include_directories(engine_gfx_tests PRIVATE ${PROJECT_SOURCE_DIR})
+  target_compile_definitions(engine_gfx_tests PRIVATE
+    FACESLING_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
+    FACESLING_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets")
+  add_test(NAME engine_gfx_tests
+           COMMAND ${CMAKE_CURRENT_LIST_DIR}/run_with_display.sh $<TARGET_FILE:engine_gfx_tests>)
+  set_tests_properties(engine_gfx_tests PROPERTIES LABELS engine_gfx_tests TIMEOUT 300)
+endif()
