@@ -226,3 +226,9 @@ TEST_F(GameManagerTest, HandlersOfADestroyedComponentAreSkipped) {
     Play();
     EXPECT_EQ(calls, 0);
 }
+
+TEST_F(GameManagerTest, ASceneWithoutAGameManagerSaysSo) {
+    scene.CreateObject("Managers").AddComponent<game::InputManager>();
+    EXPECT_EQ(GameManager::Instance(), nullptr);
+    EXPECT_TRUE(log.Has(LogLevel::Error, "GameManager is nothing."));
+}
