@@ -155,17 +155,19 @@ TEST_F(SlingshotTest, ArrowTurnsRelativeToItsPlacedAngles) {
 TEST_F(SlingshotTest, AllThreeVisualsChangeColourTogether) {
     struct Case {
         const char* what;
-        void (SlingshotController::*call)();
+        void (*apply)(SlingshotController&);
         Color color;
     };
     const Case cases[] = {
-        {"correct", &SlingshotController::SetCorrectColor, Consts::ANSWER_LINE_COLOR_CORRECT},
-        {"neutral", &SlingshotController::ResetColor, Color::White()},
-        {"incorrect", &SlingshotController::SetIncorrectColor, Consts::ANSWER_LINE_COLOR_INCORRECT},
-        {"neutral again", &SlingshotController::ResetColor, Color::White()},
+        {"correct", [](SlingshotController& c) { c.SetCorrectColor(); },
+         Consts::ANSWER_LINE_COLOR_CORRECT},
+        {"neutral", [](SlingshotController& c) { c.ResetColor(); }, Color::White()},
+        {"incorrect", [](SlingshotController& c) { c.SetIncorrectColor(); },
+         Consts::ANSWER_LINE_COLOR_INCORRECT},
+        {"neutral again", [](SlingshotController& c) { c.ResetColor(); }, Color::White()},
     };
     for (const Case& c : cases) {
-        (controller->*c.call)();
+        c.apply(*controller);
         for (int i = 0; i < Consts::ORBIT_POINTS_NUM; ++i)
             EXPECT_EQ(DotColor(i), c.color) << c.what;
         EXPECT_EQ(sprite->color, c.color) << c.what;
