@@ -1,16 +1,27 @@
 #include "engine/scene/scene.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/log/log.h"
 
 namespace engine {
 
 namespace {
+
 Scene* gCurrentScene = nullptr;
+
+// Scenes alive now, oldest first: when the current one goes, the newest survivor
+// takes over, so Current() never points at a destroyed scene.
+std::vector<Scene*>& LiveScenes() {
+    static std::vector<Scene*> scenes;
+    return scenes;
 }
 
-Scene::Scene() : previousCurrent_(gCurrentScene) {
+}  // namespace
+
+Scene::Scene() {
+    LiveScenes().push_back(this);
     gCurrentScene = this;
 }
 
@@ -20,7 +31,8 @@ Scene::~Scene() {
     tweens_.KillAll();
     deadComponents_.clear();
     deadObjects_.clear();
-    if (gCurrentScene == this) gCurrentScene = previousCurrent_;
+    std::erase(LiveScenes(), this);
+    if (gCurrentScene == this) gCurrentScene = LiveScenes().empty() ? nullptr : LiveScenes().back();
 }
 
 Scene* Scene::Current() {

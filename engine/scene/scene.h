@@ -23,7 +23,7 @@
 namespace engine {
 
 class Scene {
-public:
+  public:
     // Builds the named scene's root objects as detached hierarchies, or returns
     // nullopt (after logging why) when the scene cannot be built.
     using BuiltRoots = std::vector<std::unique_ptr<SceneObject>>;
@@ -35,7 +35,8 @@ public:
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
-    // The scene the app is playing; one-per-scene managers are looked up here.
+    // The scene the app is playing; one-per-scene managers are looked up here. A new
+    // scene becomes current; when the current one is destroyed the newest live one is.
     static Scene* Current();
     void MakeCurrent();
 
@@ -110,7 +111,7 @@ public:
     // Runs creation steps and enables of a freshly built hierarchy, parent first.
     void Wake(SceneObject& root);
 
-private:
+  private:
     void RegisterHierarchy(SceneObject& o);
     void WakeComponent(Component& c);
     void EnableComponent(Component& c);
@@ -145,7 +146,6 @@ private:
     std::string pendingLoad_;
     std::function<void()> pendingLoadDone_;
     std::unordered_map<std::type_index, void*> services_;
-    Scene* previousCurrent_ = nullptr;
 };
 
 }  // namespace engine

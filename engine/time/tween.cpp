@@ -118,6 +118,12 @@ void Sequence::Seek(float time) {
     PlayCycleTo(cycle, local);
 }
 
+void Sequence::KillTweensOf(const SceneObject& target) {
+    Tween::KillTweensOf(target);
+    for (Item& item : items_)
+        if (item.tween) item.tween->KillTweensOf(target);
+}
+
 bool Sequence::PlayCycleTo(int cycle, float local) {
     if (loopType == LoopType::Yoyo && cycle % 2 == 1) {
         // Going back: tweens run in reverse; callbacks fire only going forward.

@@ -46,6 +46,10 @@ class Tween {
 
     // Places the tween at `time` seconds after its start (delay excluded).
     virtual void Seek(float time);
+    // Kills this tween, or the parts of it, that animate `target`.
+    virtual void KillTweensOf(const SceneObject& target) {
+        if (HasTarget(target)) Kill();
+    }
 
   protected:
     bool TargetAlive() const { return target_.Get() != nullptr; }
@@ -72,6 +76,7 @@ class Sequence final : public Tween {
     void AppendCallback(std::function<void()> fn);
     void InsertCallback(float atTime, std::function<void()> fn);
     void Seek(float time) override;
+    void KillTweensOf(const SceneObject& target) override;
     float Duration() const override { return length_; }
 
   private:

@@ -36,8 +36,7 @@ namespace {
 
 // Builds a tween of a Vec3 read at start from the target and written back each step.
 template <class Get, class Set>
-std::shared_ptr<Tween> VectorTween(SceneObject& target, Vec3 to, float duration, Get get,
-                                   Set set) {
+std::shared_ptr<Tween> VectorTween(SceneObject& target, Vec3 to, float duration, Get get, Set set) {
     auto t = std::make_shared<Tween>(&target, duration);
     auto from = std::make_shared<Vec3>();
     Transform* tr = &target.GetTransform();
@@ -101,8 +100,7 @@ SequenceBuilder TweenManager::Sequence(SceneObject& target) {
 
 void TweenManager::Kill(const SceneObject& target) {
     for (auto* list : {&tweens_, &added_})
-        for (auto& t : *list)
-            if (t->HasTarget(target)) t->Kill();
+        for (auto& t : *list) t->KillTweensOf(target);
 }
 
 void TweenManager::KillAll() {
@@ -123,11 +121,10 @@ void TweenManager::Step(float dt) {
         t->Advance(dt);
     }
     stepping_ = false;
-    tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(),
-                                 [](const std::shared_ptr<Tween>& t) {
-                                     return t->nested || !t->IsAlive();
-                                 }),
-                  tweens_.end());
+    tweens_.erase(
+        std::remove_if(tweens_.begin(), tweens_.end(),
+                       [](const std::shared_ptr<Tween>& t) { return t->nested || !t->IsAlive(); }),
+        tweens_.end());
     for (auto& t : added_)
         if (!t->nested && t->IsAlive()) tweens_.push_back(std::move(t));
     added_.clear();

@@ -14,7 +14,7 @@ namespace engine {
 class SequenceBuilder;
 
 class TweenManager {
-public:
+  public:
     // A float from `from` to `to`, handed to `set` every step.
     TweenHandle Float(SceneObject& target, float from, float to, float duration,
                       std::function<void(float)> set);
@@ -30,7 +30,8 @@ public:
                              bool local = false);
     SequenceBuilder Sequence(SceneObject& target);
 
-    // Stops every tween of `target` at once, without completion callbacks.
+    // Stops every tween of `target` at once, without completion callbacks; tweens of
+    // `target` inside another object's sequence are skipped by that sequence.
     void Kill(const SceneObject& target);
     void KillAll();
     void Step(float dt);
@@ -39,14 +40,14 @@ public:
     // Makes a tween owned by the manager (used by the factories and builders).
     std::shared_ptr<Tween> Add(std::shared_ptr<Tween> tween);
 
-private:
+  private:
     std::vector<std::shared_ptr<Tween>> tweens_;
     std::vector<std::shared_ptr<Tween>> added_;
     bool stepping_ = false;
 };
 
 class SequenceBuilder {
-public:
+  public:
     SequenceBuilder(TweenManager& manager, std::shared_ptr<engine::Sequence> seq)
         : manager_(&manager), seq_(std::move(seq)) {}
 
@@ -59,7 +60,7 @@ public:
     TweenHandle Handle() const { return TweenHandle(seq_); }
     operator TweenHandle() const { return Handle(); }
 
-private:
+  private:
     TweenManager* manager_;
     std::shared_ptr<engine::Sequence> seq_;
 };

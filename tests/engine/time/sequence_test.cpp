@@ -177,3 +177,17 @@ TEST(Sequence, InsertPlacesItemsAtAbsoluteTimes) {
     f.frames.RunFrames(1);
     EXPECT_EQ(f.events, (std::vector<std::string>{"a done", "at half"}));
 }
+
+TEST(Sequence, KillByTargetReachesTweensInsideAnotherObjectsSequence) {
+    SequenceFixture f;
+    f.tweens.Sequence(f.object)
+        .Append(f.Linear(f.a, 1, 0.5f, "a", &f.helper))
+        .Join(f.Linear(f.b, 1, 0.5f, "b"))
+        .Handle()
+        .OnComplete(f.Mark("sequence done"));
+    f.frames.RunFrames(2);  // the nested tweens have left the manager's own list
+    f.tweens.Kill(f.helper);
+    f.frames.RunFrames(4);
+    EXPECT_NEAR(f.a, 0.5f, 1e-5f);
+    EXPECT_EQ(f.events, (std::vector<std::string>{"b done", "sequence done"}));
+}
