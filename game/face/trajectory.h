@@ -8,10 +8,11 @@
 
 #include "engine/math/vec3.h"
 #include "game/face/parabola_func.h"
+#include "game/flow/consts.h"
 
 namespace game {
 
-inline constexpr int kOrbitPointsNum = 10;
+inline constexpr int kOrbitPointsNum = Consts::ORBIT_POINTS_NUM;
 
 struct TrajectoryResult {
     engine::Vec3 slingDir{0, 1, 0};  // unit

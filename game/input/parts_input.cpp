@@ -1,0 +1,109 @@
+#include "game/input/parts_input.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/math/math_util.h"
+#include "engine/scene/scene.h"
+#include "game/flow/consts.h"
+#include "game/input/input_manager.h"
+#include "game/ui/select_ui_hit_check.h"
+
+namespace game {
+
+void PartsInput::Start() {
+    AddInputCallbacks();
+    InitRotateVelocity();
+}
+
+void PartsInput::AddInputCallbacks() {
+    InputManager* input = InputManager::Instance();
+    if (!input) return;
+    input->onTouchBegan.Add(*this, [this](engine::Vec3 p) { Input_OnTouchBegan(p); });
+    input->onTouchMoved.Add(*this, [this](engine::Vec3 p) { Input_OnTouchMoved(p); });
+    input->onTouchEnded.Add(*this, [this](engine::Vec3 p) { Input_OnTouchEnded(p); });
+}
+
+void PartsInput::InitRotateVelocity() {
+    engine::ScreenSize screen;
+    if (engine::Scene* s = GetScene()) screen = s->Touches().Screen();
+    float w = static_cast<float>(std::max(1, screen.width));
+    float h = static_cast<float>(std::max(1, screen.height));
+    _rotVelocity = {-120.0f / w, -270.0f / h};
+}
+
+void PartsInput::CalcCorrectAngleWithDefaultDirection(engine::Vec3 dir) {
+    engine::Vec3 n = dir.Normalized();
+    _correctAngles.x = std::asin(engine::Clamp(n.x, -1.0f, 1.0f)) * engine::kRad2Deg;
+    _correctAngles.y = n.z != 0.0f ? std::atan(n.y / -n.z) * engine::kRad2Deg : 90.0f;
+}
+
+void PartsInput::Activate(engine::Vec3 centerPosition) {
+    _rotCenterPosition = centerPosition;
+    _isActive = true;
+}
+
+void PartsInput::ResetRotate() {
+    _rotAngles = {0.0f, 0.0f};
+    ApplyRotAngleToTransform();
+}
+
+bool PartsInput::JudgeIsCorrectPosition() const {
+    return std::fabs(_correctAngles.y - _rotAngles.y) <= Consts::FACE_PARTS_ROT_JUDGE_RANGE_V &&
+           std::fabs(_correctAngles.x - _rotAngles.x) <= Consts::FACE_PARTS_ROT_JUDGE_RANGE_H;
+}
+
+void PartsInput::Input_OnTouchBegan(engine::Vec3 point) {
+    if (!_isActive) return;
+    // A touch that starts on the tray belongs to the tray.
+    SelectUiHitCheck* tray = SelectUiHitCheck::Instance();
+    if (tray && tray->CheckPointHitUi({point.x, point.y})) return;
+    _isTouchBegan = true;
+    StartRotate({point.x, point.y});
+    OnTouchBegan.Raise();
+}
+
+void PartsInput::Input_OnTouchMoved(engine::Vec3 point) {
+    if (!_isActive || !_isTouchBegan) return;
+    RotateAroundCenter({point.x, point.y});
+    OnTouchMoved.Raise();
+}
+
+void PartsInput::Input_OnTouchEnded(engine::Vec3 point) {
+    if (!_isTouchBegan) return;
+    _isTouchBegan = false;
+    EndRotate();
+    OnTouchEnded.Raise();
+}
+
+void PartsInput::StartRotate(engine::Vec2 inputPoint) {
+    _startInputPoint = inputPoint;
+    _lastInputPoint = inputPoint;
+}
+
+void PartsInput::RotateAroundCenter(engine::Vec2 inputPoint) {
+    engine::Vec2 delta = inputPoint - _startInputPoint;
+    if (delta == engine::Vec2::Zero()) return;
+    _lastInputPoint = inputPoint;
+    _rotAngles.x = engine::Clamp(delta.x * _rotVelocity.x, kMinRotAngles.x, kMaxRotAngles.x);
+    _rotAngles.y = engine::Clamp(delta.y * _rotVelocity.y, kMinRotAngles.y, kMaxRotAngles.y);
+    ApplyRotAngleToTransform();
+}
+
+void PartsInput::EndRotate() {
+    _startInputPoint = {0.0f, 0.0f};
+    _lastInputPoint = {0.0f, 0.0f};
+}
+
+void PartsInput::ApplyRotAngleToTransform() {
+    engine::Transform& t = GetTransform();
+    float r = engine::Vec3::Distance(_rotCenterPosition, t.Position());
+    float yaw = (_rotAngles.x + _defaultAngles.x) * 0.017453292f;
+    float pitch = (_rotAngles.y + _defaultAngles.y) * 0.017453292f;
+    t.SetPosition(_rotCenterPosition + engine::Vec3(std::cos(pitch) * std::cos(yaw),
+                                                    std::sin(pitch),
+                                                    std::cos(pitch) * std::sin(yaw)) *
+                                           r);
+}
+
+}  // namespace game

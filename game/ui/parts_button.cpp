@@ -1,0 +1,84 @@
+#include "game/ui/parts_button.h"
+
+#include "engine/io/resources.h"
+#include "engine/scene/scene.h"
+#include "game/core/transform_extension.h"
+#include "game/effects/material_util.h"
+#include "game/flow/character_util.h"
+#include "game/flow/game_manager.h"
+
+namespace game {
+
+void PartsButton::SetPartsTypeAndIndex(FacePartsType type, int index) {
+    partsType = type;
+    partsIndex = index;
+    ReplacePartsMesh();
+}
+
+engine::Button* PartsButton::UiButton() {
+    if (!_button) _button = Owner().GetComponent<engine::Button>();
+    return _button.Get();
+}
+
+void PartsButton::SetEnable(bool enable) {
+    if (engine::Button* b = UiButton()) b->SetInteractable(enable);
+    if (engine::SceneObject* m = mesh.Get()) m->SetActive(enable);
+}
+
+void PartsButton::ReplacePartsMesh() {
+    engine::SceneObject* old = mesh.Get();
+    engine::Scene* scene = GetScene();
+    GameManager* gm = GameManager::Instance();
+    if (!old || !scene || !gm) return;
+    auto* resources = scene->GetService<engine::Resources>();
+    if (!resources) return;
+    std::string path = CharacterUtil::GetFacePartsModelPath(partsType, gm->gameParams.character);
+    std::shared_ptr<engine::SceneObject> model = resources->LoadPrefab(path);
+    if (!model) return;  // keep the placeholder
+    engine::SceneObject& copy = scene->Instantiate(*model, old->Parent());
+    CopyLocallyFrom(copy.GetTransform(), old->GetTransform());
+    // The UI camera draws by layer: one level deep is what the tray models need.
+    copy.SetLayer(old->Layer());
+    for (size_t i = 0; i < copy.ChildCount(); ++i) copy.Child(i).SetLayer(old->Layer());
+    old->SetActive(false);
+    scene->Destroy(*old);
+    mesh = &copy;
+}
+
+void PartsButton::ShowCloneMesh() {
+    engine::SceneObject* m = mesh.Get();
+    engine::Scene* scene = GetScene();
+    if (!m || !scene) return;
+    if (engine::SceneObject* clone = _cloneMesh.Get()) {
+        clone->SetActive(true);
+        return;
+    }
+    engine::SceneObject& clone = scene->Instantiate(*m, m->Parent());
+    CopyLocallyFrom(clone.GetTransform(), m->GetTransform());
+    MaterialUtil::ChangeMaterialTransparent(clone);
+    _cloneMesh = &clone;
+}
+
+void PartsButton::HideCloneMesh() {
+    if (engine::SceneObject* clone = _cloneMesh.Get()) clone->SetActive(false);
+}
+
+void PartsButton::SetCloneMeshPosition(engine::Vec3 pos) {
+    engine::SceneObject* clone = _cloneMesh.Get();
+    if (!clone) return;
+    SetPositionX(clone->GetTransform(), pos.x);
+    SetPositionY(clone->GetTransform(), pos.y);
+}
+
+void PartsButton::ResetCloneMeshPosition() {
+    engine::SceneObject* clone = _cloneMesh.Get();
+    engine::SceneObject* m = mesh.Get();
+    if (clone && m) clone->GetTransform().SetPosition(m->GetTransform().Position());
+}
+
+void PartsButton::Reflect(engine::FieldVisitor& v) {
+    v.Enum("partsType", partsType, kFacePartsTypeNames);
+    v.Field("mesh", mesh);
+}
+
+}  // namespace game

@@ -1,0 +1,41 @@
+#pragma once
+// PartsButton: one button of the parts tray. Shows its part's small 3D model (drawn by
+// the UI camera) and keeps a see-through copy of it for dragging a part out of the tray.
+
+#include "engine/scene/component.h"
+#include "engine/scene/ref.h"
+#include "engine/ui/button.h"
+#include "game/flow/face_parts_type.h"
+
+namespace game {
+
+class PartsButton : public engine::Component {
+    FACESLING_COMPONENT(PartsButton)
+
+  public:
+    FacePartsType partsType = FacePartsType::Nose;
+    engine::Ref<engine::SceneObject> mesh;
+    int partsIndex = -1;
+
+    void SetPartsTypeAndIndex(FacePartsType type, int index);
+    // Clickable with its model shown, or not clickable with the model hidden.
+    void SetEnable(bool enable);
+    engine::Button* UiButton();
+
+    void ShowCloneMesh();
+    void HideCloneMesh();
+    // Moves the preview in x and y only; its depth stays.
+    void SetCloneMeshPosition(engine::Vec3 pos);
+    void ResetCloneMeshPosition();
+    engine::SceneObject* CloneMesh() const { return _cloneMesh.Get(); }
+
+    void Reflect(engine::FieldVisitor& v) override;
+
+  private:
+    void ReplacePartsMesh();
+
+    engine::Ref<engine::Button> _button;
+    engine::Ref<engine::SceneObject> _cloneMesh;
+};
+
+}  // namespace game
