@@ -57,8 +57,12 @@ std::string TouchReplay::ToText() const {
     for (const Frame& frame : frames) {
         out += "frame";
         for (const Touch& t : frame) {
-            out += " " + std::to_string(t.fingerId) + " " + FloatText(t.position.x) + " " +
-                   FloatText(t.position.y) + " " + PhaseName(t.phase);
+            for (const std::string& word :
+                 {std::to_string(t.fingerId), FloatText(t.position.x), FloatText(t.position.y),
+                  std::string(PhaseName(t.phase))}) {
+                out += ' ';
+                out += word;
+            }
         }
         out += "\n";
     }

@@ -1,8 +1,186 @@
-// Resources: loaders for images, sounds and models. Placeholder until the decoders land.
+// Resources: loaders for models, images and sounds, and the resolvers that fill the
+// render and audio modules' asset fields ("Models/FaceParts/eye#eye" names one mesh
+// or material inside a model).
+#include <fstream>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_clip_handle.h"
+#include "engine/io/gltf_importer.h"
+#include "engine/io/image_reader.h"
+#include "engine/io/ogg_reader.h"
 #include "engine/io/resources.h"
+#include "engine/io/wav_reader.h"
+#include "engine/log/log.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_asset.h"
+#include "engine/render/skinned_mesh_renderer.h"
+#include "engine/render/sprite.h"
 
 namespace engine {
 
-void Resources::AddMediaLoaders() {}
+namespace fs = std::filesystem;
+
+namespace {
+
+std::optional<std::vector<std::uint8_t>> ReadBytes(const fs::path& file, const std::string& name) {
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+    std::vector<std::uint8_t> bytes(size > 0 ? static_cast<size_t>(size) : 0);
+    if (size >= 0) {
+        in.seekg(0);
+        in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    if (size < 0 || !in) {
+        Log::Error(name + ": cannot be read.");
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+std::string Stem(const std::string& name) {
+    return fs::path(name).stem().string();
+}
+
+std::shared_ptr<SceneObject> LoadModel(Resources&, const fs::path& file, const std::string& name) {
+    auto bytes = ReadBytes(file, name);
+    if (!bytes) return nullptr;
+    std::string error;
+    std::unique_ptr<SceneObject> model = ImportGlb(*bytes, name, error);
+    if (!model) {
+        Log::Error(name + ": " + error);
+        return nullptr;
+    }
+    return std::shared_ptr<SceneObject>(std::move(model));
+}
+
+std::shared_ptr<Texture> LoadTexture(Resources&, const fs::path& file, const std::string& name) {
+    auto bytes = ReadBytes(file, name);
+    if (!bytes) return nullptr;
+    std::string error;
+    std::optional<DecodedImage> image = ReadImage(*bytes, error);
+    if (!image) {
+        Log::Error(name + ": " + error);
+        return nullptr;
+    }
+    auto texture = std::make_shared<Texture>(Stem(name), image->width, image->height);
+    texture->SetPixels(image->width, image->height, std::move(image->rgba));
+    return texture;
+}
+
+template <std::optional<PcmSound> (*Decode)(std::span<const std::uint8_t>, std::string&)>
+std::shared_ptr<AudioClip> LoadClip(Resources&, const fs::path& file, const std::string& name) {
+    auto bytes = ReadBytes(file, name);
+    if (!bytes) return nullptr;
+    std::string error;
+    std::optional<PcmSound> sound = Decode(*bytes, error);
+    if (!sound) {
+        Log::Error(name + ": " + error);
+        return nullptr;
+    }
+    auto clip = std::make_shared<AudioClip>(Stem(name), std::move(sound->samples), sound->channels,
+                                            sound->sampleRate);
+    clip->SetPath(name);
+    return clip;
+}
+
+// Walks a model's renderers; `visit` returns true to stop.
+template <class Visit>
+bool ForEachRenderer(const SceneObject& o, Visit&& visit) {
+    for (size_t i = 0; i < o.ComponentCount(); ++i)
+        if (auto* r = dynamic_cast<Renderer*>(&o.ComponentAt(i)); r && visit(*r)) return true;
+    for (size_t i = 0; i < o.ChildCount(); ++i)
+        if (ForEachRenderer(o.Child(i), visit)) return true;
+    return false;
+}
+
+std::shared_ptr<Mesh> MeshOf(Renderer& r) {
+    if (auto* m = dynamic_cast<MeshRenderer*>(&r)) return m->SharedMesh();
+    if (auto* s = dynamic_cast<SkinnedMeshRenderer*>(&r)) return s->SharedMesh();
+    return nullptr;
+}
+
+// "Models/X#part" -> the model "Models/X" and the inner name "part" (empty: the first).
+std::shared_ptr<SceneObject> SplitModelPath(Resources& resources, const std::string& path,
+                                            std::string& inner) {
+    size_t hash = path.find('#');
+    inner = hash == std::string::npos ? "" : path.substr(hash + 1);
+    return resources.Load<SceneObject>(path.substr(0, hash));
+}
+
+bool ResolveMesh(Resources& resources, AssetHandleBase& handle, const std::string& path) {
+    auto* field = dynamic_cast<RenderAsset<Mesh>*>(&handle);
+    std::string inner;
+    std::shared_ptr<SceneObject> model = field ? SplitModelPath(resources, path, inner) : nullptr;
+    if (!model) return false;
+    std::shared_ptr<Mesh> found;
+    ForEachRenderer(*model, [&](Renderer& r) {
+        std::shared_ptr<Mesh> mesh = MeshOf(r);
+        if (mesh && (inner.empty() || mesh->Name() == inner)) found = mesh;
+        return found != nullptr;
+    });
+    if (!found) {
+        Log::Error("Resource \"" + path + "\" has no mesh" +
+                   (inner.empty() ? "" : " \"" + inner + "\"") + ".");
+        return false;
+    }
+    field->Set(found, path);
+    return true;
+}
+
+bool ResolveMaterial(Resources& resources, AssetHandleBase& handle, const std::string& path) {
+    auto* field = dynamic_cast<RenderAsset<Material>*>(&handle);
+    std::string inner;
+    std::shared_ptr<SceneObject> model = field ? SplitModelPath(resources, path, inner) : nullptr;
+    if (!model) return false;
+    std::shared_ptr<Material> found;
+    ForEachRenderer(*model, [&](Renderer& r) {
+        for (auto& m : r.SharedMaterials())
+            if (m && !found && (inner.empty() || m->Name() == inner)) found = m;
+        return found != nullptr;
+    });
+    if (!found) {
+        Log::Error("Resource \"" + path + "\" has no material" +
+                   (inner.empty() ? "" : " \"" + inner + "\"") + ".");
+        return false;
+    }
+    field->Set(found, path);
+    return true;
+}
+
+template <class T>
+bool ResolveRenderAsset(Resources& resources, AssetHandleBase& handle, const std::string& path) {
+    auto* field = dynamic_cast<RenderAsset<T>*>(&handle);
+    std::shared_ptr<T> value = field ? resources.Load<T>(path) : nullptr;
+    if (!value) return false;
+    field->Set(value, path);
+    return true;
+}
+
+bool ResolveClip(Resources& resources, AssetHandleBase& handle, const std::string& path) {
+    auto* field = dynamic_cast<AudioClipHandle*>(&handle);
+    std::shared_ptr<AudioClip> clip = field ? resources.Load<AudioClip>(path) : nullptr;
+    if (!clip) return false;
+    field->Set(clip, path);
+    return true;
+}
+
+}  // namespace
+
+void Resources::AddMediaLoaders() {
+    AddLoader<SceneObject>(".glb", LoadModel);
+    AddLoader<Texture>(".png", LoadTexture);
+    AddLoader<Texture>(".jpg", LoadTexture);
+    AddLoader<Sprite>(".png", [](Resources& r, const fs::path&, const std::string& name) {
+        std::shared_ptr<Texture> texture = r.Load<Texture>(name);
+        return texture ? std::make_shared<Sprite>(Stem(name), texture) : nullptr;
+    });
+    AddLoader<AudioClip>(".wav", LoadClip<ReadWav>);
+    AddLoader<AudioClip>(".ogg", LoadClip<ReadOgg>);
+    AddHandleResolver(Mesh::kAssetKind, ResolveMesh);
+    AddHandleResolver(Material::kAssetKind, ResolveMaterial);
+    AddHandleResolver(Texture::kAssetKind, ResolveRenderAsset<Texture>);
+    AddHandleResolver(Sprite::kAssetKind, ResolveRenderAsset<Sprite>);
+    AddHandleResolver(AudioClipHandle::kAssetKind, ResolveClip);
+}
 
 }  // namespace engine

@@ -77,6 +77,12 @@ std::shared_ptr<void> Resources::LoadErased(std::type_index type, std::string_vi
     std::string foundName;
     std::optional<fs::path> file = FindFile(path, extensions, &foundName);
     if (!file) return nullptr;
+    // "Sprites/bar" and "Sprites/bar.png" are one asset.
+    Key foundKey{type, foundName};
+    if (auto it = cache_.find(foundKey); it != cache_.end()) {
+        cache_[key] = it->second;
+        return it->second;
+    }
     const Entry* chosen = &loaders->second.front();
     for (auto& entry : loaders->second) {
         if (HasExtension(foundName, entry.extension)) {
@@ -84,15 +90,21 @@ std::shared_ptr<void> Resources::LoadErased(std::type_index type, std::string_vi
             break;
         }
     }
-    if (loading_.count(key)) {
-        Log::Error("Resource \"" + std::string(path) + "\" includes itself; not loaded.");
+    if (loading_.count(foundKey)) {
+        Log::Error("Resource \"" + foundName + "\" includes itself; not loaded.");
         return nullptr;
     }
-    loading_.insert(key);
+    loading_.insert(foundKey);
     std::shared_ptr<void> value = chosen->load(*this, *file, foundName);
-    loading_.erase(key);
-    if (value) cache_[key] = value;
+    loading_.erase(foundKey);
+    if (value) cache_[key] = cache_[foundKey] = value;
     return value;
+}
+
+size_t Resources::CachedCount() const {
+    std::set<const void*> distinct;
+    for (auto& [key, value] : cache_) distinct.insert(value.get());
+    return distinct.size();
 }
 
 bool Resources::ResolveHandle(AssetHandleBase& handle, const std::string& path) {

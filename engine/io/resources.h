@@ -74,7 +74,8 @@ class Resources {
                                                   std::string* foundName = nullptr);
 
     void ClearCache() { cache_.clear(); }
-    size_t CachedCount() const { return cache_.size(); }
+    // Distinct assets held (one asset may be cached under several names).
+    size_t CachedCount() const;
 
   private:
     struct Entry {

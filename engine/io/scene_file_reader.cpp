@@ -33,7 +33,8 @@ class FileBuilder {
             return Fail("", std::string("expected an object, got ") + JsonTypeName(doc));
         for (auto& [key, value] : doc.items())
             if (key != "version" && key != "objects")
-                return Fail("/" + JsonPointerSegment(key), "unknown key \"" + key + "\"");
+                return Fail(std::string("/") + JsonPointerSegment(key),
+                            std::string("unknown key \"") + key + "\"");
         if (auto v = doc.find("version"); v != doc.end()) {
             if (!v->is_number_integer() || v->get<long long>() != kFormatVersion)
                 return Fail("/version", "unsupported version (this game reads version 1)");
@@ -212,7 +213,8 @@ class FileBuilder {
         for (auto& [key, value] : j.items()) {
             if (key != "id" && key != "name" && key != "active" && key != "layer" &&
                 key != "transform" && key != "components" && key != "children") {
-                ctx_.Fail(path + "/" + JsonPointerSegment(key), "unknown key \"" + key + "\"");
+                ctx_.Fail(path + "/" + JsonPointerSegment(key),
+                          std::string("unknown key \"") + key + "\"");
                 return nullptr;
             }
         }

@@ -96,7 +96,7 @@ TEST_F(ResourcesTest, MissingResourcesGiveNullAndOneClearMessage) {
     EXPECT_EQ(resources.LoadPrefab("Prefabs/Nope"), nullptr);
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_EQ(log.Lines()[0].text, "Resource \"Prefabs/Nope\" not found under " +
-                                       (base_ / "assets").string() + " (tried .json).");
+                                       (base_ / "assets").string() + " (tried .json, .glb).");
 }
 
 TEST_F(ResourcesTest, ExtensionlessPathsFindTheirFileAndLoadsAreCached) {

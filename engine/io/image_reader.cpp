@@ -1,0 +1,43 @@
+#include "engine/io/image_reader.h"
+
+#include <climits>
+#include <cstring>
+
+// Private copy of the decoder: static, so it never clashes with another module's.
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#include <stb_image.h>
+#pragma GCC diagnostic pop
+
+namespace engine {
+
+std::optional<DecodedImage> ReadImage(std::span<const std::uint8_t> bytes, std::string& error) {
+    if (bytes.size() > static_cast<size_t>(INT_MAX)) {
+        error = "the file is too large";
+        return std::nullopt;
+    }
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* pixels =
+        stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
+    if (!pixels) {
+        error = std::string("cannot decode the image (") + stbi_failure_reason() + ")";
+        return std::nullopt;
+    }
+    DecodedImage image;
+    image.width = w;
+    image.height = h;
+    image.rgba.resize(static_cast<size_t>(w) * h * 4);
+    size_t row = static_cast<size_t>(w) * 4;
+    for (int y = 0; y < h; ++y)
+        std::memcpy(image.rgba.data() + static_cast<size_t>(h - 1 - y) * row, pixels + y * row,
+                    row);
+    stbi_image_free(pixels);
+    return image;
+}
+
+}  // namespace engine
