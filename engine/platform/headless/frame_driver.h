@@ -6,7 +6,7 @@
 namespace engine {
 
 class FrameDriver {
-public:
+  public:
     static constexpr float kDefaultStep = 1.0f / 60.0f;
 
     explicit FrameDriver(Scene& scene, float step = kDefaultStep) : scene_(scene), step_(step) {}
@@ -21,7 +21,7 @@ public:
     }
     float Step() const { return step_; }
 
-private:
+  private:
     Scene& scene_;
     float step_;
 };

@@ -6,7 +6,8 @@ if(platform_test_sources AND TARGET engine_platform)
   add_executable(engine_platform_tests ${platform_test_sources})
   target_link_libraries(engine_platform_tests PRIVATE engine_platform GTest::gtest
                         GTest::gtest_main)
-  target_include_directories(engine_platform_tests PRIVATE ${PROJECT_SOURCE_DIR})
+  target_include_directories(engine_platform_tests PRIVATE ${PROJECT_SOURCE_DIR}
+                             ${FACESLING_STB_INCLUDE_DIR})
 
   set(wave_dir ${CMAKE_CURRENT_BINARY_DIR}/platform_audio)
   file(MAKE_DIRECTORY ${wave_dir})

@@ -1,0 +1,163 @@
+#include "engine/platform/desktop_app.h"
+
+#include <fmt/format.h>
+
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+
+#include "engine/audio/audio_backend.h"
+#include "engine/gfx/gl.h"
+#include "engine/gfx/png_writer.h"
+#include "engine/gfx/render_target.h"
+#include "engine/log/log.h"
+#include "engine/platform/openal_audio_backend.h"
+
+namespace engine {
+
+namespace {
+
+DesktopApp& AppOf(GLFWwindow* w) {
+    return *static_cast<DesktopApp*>(glfwGetWindowUserPointer(w));
+}
+
+}  // namespace
+
+DesktopApp::DesktopApp(DesktopAppDesc desc) : desc_(std::move(desc)) {}
+
+DesktopApp::~DesktopApp() {
+    // GL objects go before their context.
+    offscreen_.reset();
+    renderer_.reset();
+    window_.Close();
+}
+
+int DesktopApp::Run(Scene& scene) {
+    GlWindowDesc wd;
+    wd.width = desc_.isHeadless ? 64 : desc_.width;
+    wd.height = desc_.isHeadless ? 64 : desc_.height;
+    wd.title = desc_.title;
+    wd.isVisible = !desc_.isHeadless;
+    wd.samples = desc_.isHeadless ? 0 : desc_.samples;
+    if (!window_.Open(wd)) {
+        Log::Error(window_.ErrorMessage());
+        return window_.Error() == WindowError::NoDisplay ? kExitNoDisplay : kExitNoOpenGl;
+    }
+    SceneRendererDesc rd;
+    rd.assetsRoot = desc_.assetsRoot;
+    rd.shadows = desc_.shadows;
+    renderer_ = std::make_unique<SceneRenderer>(rd);
+    if (!renderer_->Initialize()) return kExitNoOpenGl;
+    if (desc_.isHeadless) {
+        offscreen_ = std::make_unique<RenderTarget>();
+        if (!offscreen_->Create(desc_.width, desc_.height, desc_.samples)) return kExitNoOpenGl;
+    }
+    audio_ = CreateAudioBackend(&scene.Clock());
+    scene.SetService<AudioBackend>(audio_.get());
+
+    auto* w = static_cast<GLFWwindow*>(window_.Handle());
+    glfwSetWindowUserPointer(w, this);
+    glfwSetKeyCallback(
+        w, [](GLFWwindow* win, int key, int, int action, int) { AppOf(win).OnKey(key, action); });
+    glfwSetMouseButtonCallback(w, [](GLFWwindow* win, int button, int action, int) {
+        AppOf(win).OnMouseButton(button, action);
+    });
+    glfwSetCursorPosCallback(
+        w, [](GLFWwindow* win, double x, double y) { AppOf(win).OnCursor(x, y); });
+    glfwSetWindowFocusCallback(
+        w, [](GLFWwindow* win, int focused) { AppOf(win).OnFocus(focused == GLFW_TRUE); });
+
+    scene.SetInputHook([this](Scene& s) {
+        int fw = desc_.width, fh = desc_.height;
+        if (!desc_.isHeadless) window_.FramebufferSize(fw, fh);
+        s.Touches().SetScreen({fw, fh});
+        mouse_.NextFrame(s.Touches());
+    });
+    scene.SetRenderHook([this](Scene& s) { DrawFrame(s); });
+
+    float step =
+        desc_.fixedStep > 0.0f ? desc_.fixedStep : (desc_.isHeadless ? 1.0f / 60.0f : 0.0f);
+    double last = glfwGetTime();
+    while (!window_.ShouldClose() && (desc_.maxFrames < 0 || framesRun_ < desc_.maxFrames)) {
+        glfwPollEvents();
+        double now = glfwGetTime();
+        float dt = step > 0.0f ? step : static_cast<float>(now - last);
+        last = now;
+        scene.Step(dt);
+        audio_->Update(scene.Clock().deltaTime);
+        ++framesRun_;
+    }
+    scene.SetRenderHook({});
+    scene.SetInputHook({});
+    scene.SetService<AudioBackend>(nullptr);
+    if (!desc_.screenshotFile.empty() && !hasTakenScreenshot_) {
+        Log::Error(fmt::format("Screenshot {}: the run ended before game time {} s",
+                               desc_.screenshotFile.string(), desc_.screenshotAt));
+        return kExitScreenshotFailed;
+    }
+    return screenshotFailed_ ? kExitScreenshotFailed : kExitOk;
+}
+
+void DesktopApp::DrawFrame(Scene& scene) {
+    int fw = desc_.width, fh = desc_.height;
+    if (offscreen_) {
+        offscreen_->Bind();
+    } else {
+        RenderTarget::BindWindow();
+        window_.FramebufferSize(fw, fh);
+    }
+    renderer_->Render(scene, fw, fh);
+    if (!desc_.screenshotFile.empty() && !hasTakenScreenshot_ &&
+        scene.Clock().time + 1e-4f >= desc_.screenshotAt) {
+        hasTakenScreenshot_ = true;
+        screenshotFailed_ = !TakeScreenshot(fw, fh);
+    }
+    if (!offscreen_) window_.SwapBuffers();
+}
+
+bool DesktopApp::TakeScreenshot(int width, int height) {
+    PixelImage image;
+    if (offscreen_) {
+        image = offscreen_->Read();
+    } else {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glReadBuffer(GL_BACK);
+        image = RenderTarget::ReadBound(width, height);
+    }
+    if (!WritePng(desc_.screenshotFile, image)) return false;
+    Log::Info(fmt::format("Screenshot written: {}", desc_.screenshotFile.string()));
+    return true;
+}
+
+Vec2 DesktopApp::CursorToFramebuffer(double x, double y) const {
+    auto* w = static_cast<GLFWwindow*>(window_.Handle());
+    int ww = 1, wh = 1, fw = 1, fh = 1;
+    glfwGetWindowSize(w, &ww, &wh);
+    glfwGetFramebufferSize(w, &fw, &fh);
+    double sx = ww > 0 ? static_cast<double>(fw) / ww : 1.0;
+    double sy = wh > 0 ? static_cast<double>(fh) / wh : 1.0;
+    // GLFW's cursor runs from the top-left; touches from the bottom-left.
+    return {static_cast<float>(x * sx), static_cast<float>(fh - y * sy)};
+}
+
+void DesktopApp::OnKey(int key, int action) {
+    if (action != GLFW_PRESS) return;
+    if (key == GLFW_KEY_ESCAPE) window_.RequestClose();
+    if (key == GLFW_KEY_F11) window_.ToggleFullscreen();
+}
+
+void DesktopApp::OnMouseButton(int button, int action) {
+    if (button != GLFW_MOUSE_BUTTON_LEFT || action == GLFW_REPEAT) return;
+    double x = 0, y = 0;
+    glfwGetCursorPos(static_cast<GLFWwindow*>(window_.Handle()), &x, &y);
+    mouse_.OnButton(action == GLFW_PRESS, CursorToFramebuffer(x, y));
+}
+
+void DesktopApp::OnCursor(double x, double y) {
+    mouse_.OnMove(CursorToFramebuffer(x, y));
+}
+
+void DesktopApp::OnFocus(bool isFocused) {
+    if (!isFocused && mouse_.IsPressed()) mouse_.OnCancel();
+}
+
+}  // namespace engine

@@ -1,0 +1,81 @@
+#pragma once
+// DesktopApp: runs a scene in a GLFW window: the frame loop (scene.Step with the real
+// frame time, or a fixed step), the mouse as finger 0, F11 for fullscreen, Esc to
+// quit, drawing through SceneRenderer, sound through OpenAL (or the null backend),
+// and PNG screenshots at a game time. Building the scene is the caller's job.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/gfx/scene_renderer.h"
+#include "engine/input/mouse_touch_source.h"
+#include "engine/platform/gl_window.h"
+#include "engine/scene/scene.h"
+
+namespace engine {
+
+class AudioBackend;
+
+// Exit codes of Run(), distinct so scripts can tell a missing display from a crash.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitNoDisplay = 3;
+inline constexpr int kExitNoOpenGl = 4;
+inline constexpr int kExitScreenshotFailed = 5;
+
+struct DesktopAppDesc {
+    int width = 540;  // window size in screen units (headless: framebuffer pixels)
+    int height = 960;
+    std::string title = "Facesling";
+    std::filesystem::path assetsRoot = "assets";
+    // No window on screen: frames go to an offscreen target of width x height.
+    bool isHeadless = false;
+    // Seconds per frame; 0 = real time (headless always steps 1/60 when 0).
+    float fixedStep = 0.0f;
+    int maxFrames = -1;  // stop after this many frames; -1 = until the window closes
+    std::filesystem::path screenshotFile;  // empty = none
+    float screenshotAt = 0.0f;             // game seconds
+    bool shadows = true;
+    int samples = 4;  // MSAA
+};
+
+class DesktopApp {
+  public:
+    explicit DesktopApp(DesktopAppDesc desc = {});
+    ~DesktopApp();
+    DesktopApp(const DesktopApp&) = delete;
+    DesktopApp& operator=(const DesktopApp&) = delete;
+
+    // Opens the window (logging a clear message and returning kExitNoDisplay or
+    // kExitNoOpenGl on failure), then runs frames until closed or maxFrames.
+    int Run(Scene& scene);
+
+    // What Run uses; valid while it runs (and after, for tests).
+    AudioBackend* Audio() const { return audio_.get(); }
+    MouseTouchSource& Mouse() { return mouse_; }
+    int FramesRun() const { return framesRun_; }
+    bool HasTakenScreenshot() const { return hasTakenScreenshot_; }
+
+    // For the window callbacks.
+    void OnKey(int key, int action);
+    void OnMouseButton(int button, int action);
+    void OnCursor(double x, double y);
+    void OnFocus(bool isFocused);
+
+  private:
+    void DrawFrame(Scene& scene);
+    bool TakeScreenshot(int width, int height);
+    Vec2 CursorToFramebuffer(double x, double y) const;
+
+    DesktopAppDesc desc_;
+    GlWindow window_;
+    std::unique_ptr<SceneRenderer> renderer_;
+    std::unique_ptr<AudioBackend> audio_;
+    std::unique_ptr<class RenderTarget> offscreen_;
+    MouseTouchSource mouse_;
+    int framesRun_ = 0;
+    bool hasTakenScreenshot_ = false;
+    bool screenshotFailed_ = false;
+};
+
+}  // namespace engine
