@@ -1,0 +1,27 @@
+#include "game/flow/start_ui.h"
+
+#include "game/flow/game_manager.h"
+
+namespace game {
+
+void StartUi::OnEnable() {
+    if (engine::Button* button = startButton.Get())
+        _startListener = button->onClick.Add(*this, [this] { StartButton_OnClicked(); });
+}
+
+void StartUi::OnDisable() {
+    if (engine::Button* button = startButton.Get()) button->onClick.Remove(_startListener);
+    _startListener = {};
+}
+
+// StartGame ignores a press once play has begun, so a late press only hides the screen.
+void StartUi::StartButton_OnClicked() {
+    if (GameManager* manager = GameManager::Instance()) manager->StartGame();
+    Owner().SetActive(false);
+}
+
+void StartUi::Reflect(engine::FieldVisitor& v) {
+    v.Field("startButton", startButton);
+}
+
+}  // namespace game

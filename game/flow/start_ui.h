@@ -1,0 +1,30 @@
+#pragma once
+// StartUi: the start screen. Its button starts play at once and hides the screen;
+// play also starts by itself, which is the game manager's business.
+
+#include "engine/event/event.h"
+#include "engine/scene/component.h"
+#include "engine/scene/ref.h"
+#include "engine/ui/button.h"
+
+namespace game {
+
+class StartUi : public engine::Component {
+    FACESLING_COMPONENT(StartUi)
+
+  public:
+    engine::Ref<engine::Button> startButton;  // may be missing
+
+    void StartButton_OnClicked();
+
+    void Reflect(engine::FieldVisitor& v) override;
+
+  protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+  private:
+    engine::ListenerId _startListener{};
+};
+
+}  // namespace game

@@ -1,0 +1,41 @@
+#include "game/flow/tablet_ui_arranger.h"
+
+#include "engine/scene/scene.h"
+#include "game/core/transform_extension.h"
+#include "game/flow/tablet_utils.h"
+
+namespace game {
+
+void TabletUiArranger::Start() {
+    CheckTablet();
+}
+
+void TabletUiArranger::Reflect(engine::FieldVisitor& v) {
+    v.Enum("arrangeWay", arrangeWay, kArrangeWayNames);
+    v.Field("offsetY", offsetY);
+    v.Field("positionY", positionY);
+}
+
+void TabletUiArranger::CheckTablet() {
+    engine::Scene* scene = GetScene();
+    if (!scene) return;
+    engine::ScreenSize screen = scene->Touches().Screen();
+    // Without the app's run-wide classification, judge the screen as it is now.
+    TabletUtils local;
+    TabletUtils* utils = TabletUtils::Of(scene);
+    if (!utils) utils = &local;
+    if (!utils->CheckTablet(screen)) return;
+
+    engine::Transform& t = GetTransform();
+    switch (arrangeWay) {
+        case ArrangeWay::Position:
+            SetPositionY(
+                t, positionY >= 0.0f ? positionY : static_cast<float>(screen.height) + positionY);
+            break;
+        case ArrangeWay::ShiftOffset:
+            SetPositionY(t, t.Position().y + offsetY);
+            break;
+    }
+}
+
+}  // namespace game
