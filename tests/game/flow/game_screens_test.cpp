@@ -256,3 +256,12 @@ TEST_F(GameScreensTest, ScreensWithMissingPartsGoOnQuietly) {
     EXPECT_EQ(log.Count(engine::LogLevel::Error, ""), 0);
     EXPECT_EQ(log.Count(engine::LogLevel::Warning, ""), 0);
 }
+
+TEST_F(GameScreensTest, PlayStartedBeforeTheInGameScreensFirstFrameKeepsItShown) {
+    Manager().StartGame();  // e.g. a start press in the scene's first input step
+    frames.RunFrames(1);
+    EXPECT_TRUE(IsShown("GameScreen"));
+    Manager().EndGame(false);
+    frames.RunSeconds(1.1f);
+    EXPECT_FALSE(IsShown("GameScreen"));
+}
