@@ -59,7 +59,10 @@ bool Tween::Advance(float dt) {
 }
 
 void Sequence::Add(Item item) {
-    float end = item.start + (item.tween ? std::max(0.0f, item.tween->TotalDuration()) : 0.0f);
+    // A nested tween's own delay holds it back inside the sequence.
+    float end = item.tween
+                    ? item.start + item.tween->delay + std::max(0.0f, item.tween->TotalDuration())
+                    : item.start;
     length_ = std::max(length_, end);
     if (item.tween) item.tween->nested = true;
     items_.push_back(std::move(item));
@@ -132,7 +135,8 @@ bool Sequence::PlayCycleTo(int cycle, float local) {
             Item& item = items_[i];
             if (!item.tween || !item.tween->IsAlive()) continue;
             float total = std::max(0.0f, item.tween->TotalDuration());
-            item.tween->Seek(std::clamp(mirrored - item.start, 0.0f, total));
+            float begin = item.start + item.tween->delay;
+            item.tween->Seek(std::clamp(mirrored - begin, 0.0f, total));
         }
         return IsAlive();
     }
@@ -147,13 +151,15 @@ bool Sequence::PlayCycleTo(int cycle, float local) {
             continue;
         }
         Tween& t = *item.tween;
+        float begin = item.start + t.delay;
+        if (local < begin) continue;
         if (!t.IsAlive()) {
             // Its target died or it was killed: it neither moves nor calls back.
             item.done = true;
             continue;
         }
         float total = std::max(0.0f, t.TotalDuration());
-        float into = std::min(local - item.start, total);
+        float into = std::min(local - begin, total);
         t.Seek(into);
         if (!IsAlive()) return false;
         if (into >= total) {

@@ -191,3 +191,19 @@ TEST(Sequence, KillByTargetReachesTweensInsideAnotherObjectsSequence) {
     EXPECT_NEAR(f.a, 0.5f, 1e-5f);
     EXPECT_EQ(f.events, (std::vector<std::string>{"b done", "sequence done"}));
 }
+
+TEST(Sequence, ANestedTweensDelayHoldsItBackAndLengthensTheSequence) {
+    SequenceFixture f;
+    f.a = -1;
+    f.tweens.Sequence(f.object)
+        .Append(f.Linear(f.a, 1, 0.5f, "a").SetDelay(0.25f))
+        .AppendCallback(f.Mark("after a"));
+    f.frames.RunFrames(2);
+    EXPECT_FLOAT_EQ(f.a, -1.0f) << "not started during its delay";
+    f.frames.RunFrames(2);
+    EXPECT_NEAR(f.a, 0.5f, 1e-5f);
+    f.frames.RunFrames(1);
+    EXPECT_TRUE(f.events.empty());
+    f.frames.RunFrames(1);
+    EXPECT_EQ(f.events, (std::vector<std::string>{"a done", "after a"}));
+}
