@@ -21,7 +21,9 @@ void MouseTouchSource::Emit(TouchInput& input, Vec2 at, TouchPhase phase) {
     t.deltaPosition = phase == TouchPhase::Began ? Vec2{} : at - lastPosition_;
     t.phase = phase;
     lastPosition_ = at;
-    input.SetFrameTouches({t});
+    // A kept one-element list: assigning it reuses the input's storage every frame.
+    frame_.assign(1, t);
+    input.SetFrameTouches(frame_);
 }
 
 // One phase change per frame at most: events after a Down or Up wait for the next

@@ -5,6 +5,7 @@
 // between two frames still gives Began on one frame and Ended on the next.
 
 #include <deque>
+#include <vector>
 
 #include "engine/input/touch_source.h"
 
@@ -32,6 +33,7 @@ class MouseTouchSource final : public TouchSource {
     bool isTracking_ = false;  // a touch began and has not ended yet
     Vec2 lastPosition_;        // of the last emitted touch
     Vec2 cursor_;
+    std::vector<Touch> frame_;
 };
 
 }  // namespace engine

@@ -68,6 +68,7 @@ class SceneFileTest : public ::testing::Test {
 };
 
 TEST_F(SceneFileTest, NestedPrefabsAndCrossReferencesLoadAndInstantiate) {
+    EXPECT_EQ(scene_.GetService<engine::Resources>(), &resources_);
     LogCapture log;
     ASSERT_TRUE(scene_.LoadScene("GameScene"));
     EXPECT_TRUE(log.Lines().empty()) << log.Lines()[0].text;
