@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -179,6 +180,36 @@ TEST_F(FilePrefsTest, KillingTheWriterNeverLeavesAHalfWrittenFile) {
         ++writesSeen;
     }
     EXPECT_GT(writesSeen, 0);
+}
+
+TEST(FilePrefsPath, FollowsXdgDataHomeAndFallsBackToHome) {
+    struct Case {
+        const char* xdg;  // null: unset
+        const char* home;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/data", "/home/p", "/data/facesling/prefs.json"},
+        {nullptr, "/home/p", "/home/p/.local/share/facesling/prefs.json"},
+        {"", "/home/p", "/home/p/.local/share/facesling/prefs.json"},
+        {"relative/dir", "/home/p", "/home/p/.local/share/facesling/prefs.json"},
+    };
+    std::string savedXdg = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
+    bool hadXdg = std::getenv("XDG_DATA_HOME") != nullptr;
+    std::string savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    for (const Case& c : cases) {
+        if (c.xdg)
+            ::setenv("XDG_DATA_HOME", c.xdg, 1);
+        else
+            ::unsetenv("XDG_DATA_HOME");
+        ::setenv("HOME", c.home, 1);
+        EXPECT_EQ(FilePreferenceStore::DefaultPath(), fs::path(c.expected));
+    }
+    if (hadXdg)
+        ::setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
+    ::setenv("HOME", savedHome.c_str(), 1);
 }
 
 TEST(MemoryPrefs, KeepsTypesApartAndActiveDefaultsToMemory) {

@@ -213,6 +213,39 @@ TEST_F(SceneFileTest, MalformedFilesGiveOneClearErrorAndLoadNothing) {
     EXPECT_EQ(scene_.RootCount(), 0u);
 }
 
+TEST_F(SceneFileTest, ReferenceFormsPickTheirTargets) {
+    // Object 1 holds two Parts and a Face; object 2 holds the referring Faces.
+    const char* text = R"({"objects": [
+        {"id": 1, "components": [{"type": "Part", "fields": {"label": "first"}},
+                                 {"type": "Face"},
+                                 {"type": "Part", "fields": {"label": "second"}}]},
+        {"id": 2, "components": [
+            {"type": "Face", "fields": {"leftEye": {"ref": 1}, "rightEye": {"ref": 1, "index": 1}}},
+            {"type": "Face", "fields": {"leftEye": {"ref": 1, "component": "Part", "index": 1},
+                                        "parts": [{"ref": 2}, {"ref": 1}]}}]}]})";
+    engine::SceneFileReader reader(registry_, &resources_);
+    auto roots = reader.ReadScene(text, "refs.json");
+    ASSERT_TRUE(roots) << reader.Error()->Text();
+    SceneObject& one = *(*roots)[0];
+    SceneObject& two = *(*roots)[1];
+    auto& a = static_cast<Face&>(two.ComponentAt(0));
+    auto& b = static_cast<Face&>(two.ComponentAt(1));
+    EXPECT_EQ(a.leftEye->label, "first");
+    EXPECT_EQ(a.rightEye->label, "second") << "index counts components that fit the field";
+    EXPECT_EQ(b.leftEye->label, "second");
+    EXPECT_EQ(b.parts[0].Get(), &two) << "references may point backwards or forwards";
+    EXPECT_EQ(b.parts[1].Get(), &one);
+
+    LogCapture log;
+    EXPECT_FALSE(reader.ReadScene(
+        R"({"objects": [{"id": 1, "components": [{"type": "Face", "fields": {"leftEye": {"ref": 1, "component": "Part", "index": 2}}}]}]})",
+        "refs.json"));
+    EXPECT_EQ(
+        reader.Error()->Text(),
+        "refs.json: /objects/0/components/0/fields/leftEye: object 1 (\"Object\") has no Part "
+        "number 2");
+}
+
 TEST_F(SceneFileTest, TheDumpIsTheFileFormatAndReadsBackTheSame) {
     std::shared_ptr<SceneObject> abby = resources_.LoadPrefab("Prefabs/Faces/abby");
     ASSERT_TRUE(abby);
