@@ -142,7 +142,7 @@ TEST(BakedModels, MaterialsCarryTheCharactersShader) {
                 EXPECT_EQ(shader, "Unlit") << material.name;
             } else {
                 EXPECT_EQ(shader, isToon ? "Toon" : "Standard") << material.name;
-                EXPECT_EQ(material.extras.Has("outlineWidth"), isToon) << material.name;
+                EXPECT_EQ(material.extras.Has("_OutlineWidth"), isToon) << material.name;
             }
         }
     }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "tools/asset_baker/characters/head_shape.h"
+#include "tools/asset_baker/characters/style_material.h"
 #include "tools/asset_baker/geometry/shapes.h"
 #include "tools/asset_baker/geometry/surface_builder.h"
 
@@ -110,40 +111,31 @@ ModelNode MeshNode(const std::string& name, MeshData mesh, MaterialDesc material
 
 }  // namespace
 
-MaterialDesc StyleMaterial(const CharacterStyle& style, const std::string& name, Color color) {
-    MaterialDesc material;
-    material.name = name;
-    material.baseColor = color;
-    material.shader = style.shader;
-    if (style.outlineWidth > 0.0f) {
-        material.hints["outlineWidth"] = style.outlineWidth;
-        material.hints["bands"] = 3.0f;
-    }
-    return material;
-}
-
 Model BuildHeadModel(const CharacterStyle& style) {
     const HeadShape shape(style);
     ModelNode root;
     root.name = style.name + "_head";
-    root.children.push_back(
-        MeshNode("Head", BuildSkin(shape, 60, 38, 0.0f), StyleMaterial(style, "Skin", style.skin)));
-    root.children.push_back(
-        MeshNode("Ears", BuildEars(shape), StyleMaterial(style, "Skin", style.skin)));
-    root.children.push_back(
-        MeshNode("Hair", BuildHair(style, shape), StyleMaterial(style, "Hair", style.hair)));
+    root.children.push_back(MeshNode("Head", BuildSkin(shape, 60, 38, 0.0f),
+                                     StyleMaterial(style, "Skin", style.skin, MaterialUse::Head)));
+    root.children.push_back(MeshNode("Ears", BuildEars(shape),
+                                     StyleMaterial(style, "Skin", style.skin, MaterialUse::Head)));
+    root.children.push_back(MeshNode("Hair", BuildHair(style, shape),
+                                     StyleMaterial(style, "Hair", style.hair, MaterialUse::Head)));
     MeshData cheeks;
     for (float side : {-1.0f, 1.0f}) {
         cheeks.Append(
             BuildPatch(shape, HeadShape::SpotDirection(side * 38.0f, -17.0f), 0.13f, 0.085f));
     }
     root.children.push_back(
-        MeshNode("Cheeks", std::move(cheeks), StyleMaterial(style, "Blush", style.blush)));
+        MeshNode("Cheeks", std::move(cheeks),
+                 StyleMaterial(style, "Blush", style.blush, MaterialUse::Head)));
     // Low-poly and closed so a ray from any side finds it; slightly outside the skin
     // so parts placed on it never sink in.
-    ModelNode surface = MeshNode("FaceSurface", BuildSkin(shape, 24, 16, 0.006f),
-                                 StyleMaterial(style, "FaceSurface", Color{1, 1, 1, 0}));
+    ModelNode surface =
+        MeshNode("FaceSurface", BuildSkin(shape, 24, 16, 0.006f),
+                 StyleMaterial(style, "FaceSurface", Color{1, 1, 1, 0}, MaterialUse::Head));
     surface.material.shader = "Unlit";
+    surface.material.hints.clear();
     surface.isHidden = true;
     root.children.push_back(std::move(surface));
     Model model;

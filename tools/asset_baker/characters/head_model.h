@@ -10,9 +10,4 @@ namespace baker {
 
 Model BuildHeadModel(const CharacterStyle& style);
 
-// Materials shared by the head and the parts, named so the game's colour changers can
-// find them ("Skin", "Hair", ...), with the character's shader hint.
-MaterialDesc StyleMaterial(const CharacterStyle& style, const std::string& name,
-                           engine::Color color);
-
 }  // namespace baker

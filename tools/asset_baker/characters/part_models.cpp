@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "tools/asset_baker/characters/face_layout.h"
-#include "tools/asset_baker/characters/head_model.h"
+#include "tools/asset_baker/characters/style_material.h"
 #include "tools/asset_baker/geometry/shapes.h"
 #include "tools/asset_baker/geometry/surface_builder.h"
 
@@ -165,28 +165,31 @@ MeshData BuildEyelidMesh(const CharacterStyle& style) {
 ModelNode BuildEye(const CharacterStyle& style, float lookYawDegrees) {
     const float r = style.eyeRadius;
     const Vec3 centre{0.0f, 0.0f, 0.4f * r};  // mostly sunk into the face
-    ModelNode eyeball = MeshNode("Eyeball", MakeEllipsoid(Vec3::Zero(), Vec3::One() * r, 24, 16),
-                                 StyleMaterial(style, "EyeWhite", style.eyeWhite));
+    ModelNode eyeball =
+        MeshNode("Eyeball", MakeEllipsoid(Vec3::Zero(), Vec3::One() * r, 24, 16),
+                 StyleMaterial(style, "EyeWhite", style.eyeWhite, MaterialUse::Part));
     eyeball.translation = centre;
     eyeball.rotation = Quat::Euler(0.0f, lookYawDegrees, 0.0f);
     eyeball.children.push_back(
         MeshNode("Iris", MakeFrontCap(1.006f * r, style.irisAngleDegrees * kDeg, 24, 4),
-                 StyleMaterial(style, "Iris", style.iris)));
+                 StyleMaterial(style, "Iris", style.iris, MaterialUse::Part)));
     eyeball.children.push_back(
         MeshNode("Pupil", MakeFrontCap(1.012f * r, style.pupilAngleDegrees * kDeg, 20, 3),
-                 StyleMaterial(style, "Pupil", style.pupil)));
+                 StyleMaterial(style, "Pupil", style.pupil, MaterialUse::Part)));
     // The catch-light sits up and to the viewer's left on both eyes, like one lamp.
-    ModelNode highlight = MeshNode("Highlight", MakeFrontCap(1.018f * r, 7.0f * kDeg, 12, 2),
-                                   StyleMaterial(style, "Highlight", Color::White()));
+    ModelNode highlight =
+        MeshNode("Highlight", MakeFrontCap(1.018f * r, 7.0f * kDeg, 12, 2),
+                 StyleMaterial(style, "Highlight", Color::White(), MaterialUse::Part));
     highlight.material.shader = "Unlit";
+    highlight.material.hints.clear();
     highlight.rotation =
         Quat::FromToRotation(Vec3::Back(), Vec3{-0.3f, 0.35f, -0.89f}.Normalized());
     eyeball.children.push_back(std::move(highlight));
 
     MeshData lidMesh = BuildEyelidMesh(style);
     lidMesh.Scale(Vec3::One() * r);
-    ModelNode eyelid =
-        MeshNode("Eyelid", std::move(lidMesh), StyleMaterial(style, "Eyelid", style.lid));
+    ModelNode eyelid = MeshNode("Eyelid", std::move(lidMesh),
+                                StyleMaterial(style, "Eyelid", style.lid, MaterialUse::Part));
     eyelid.translation = centre;
 
     ModelNode eye;
@@ -206,13 +209,15 @@ Model BuildPartModel(FacePartKind kind, const CharacterStyle& style) {
         case FacePartKind::Nose: {
             MeshData mesh = BuildNoseMesh(style);
             mesh.Shear(lean);
-            root = MeshNode("Nose", std::move(mesh), StyleMaterial(style, "Skin", style.skin));
+            root = MeshNode("Nose", std::move(mesh),
+                            StyleMaterial(style, "Skin", style.skin, MaterialUse::Part));
             break;
         }
         case FacePartKind::Lip: {
             MeshData mesh = BuildLipMesh(style);
             mesh.Shear(lean);
-            root = MeshNode("Lip", std::move(mesh), StyleMaterial(style, "Lips", style.lips));
+            root = MeshNode("Lip", std::move(mesh),
+                            StyleMaterial(style, "Lips", style.lips, MaterialUse::Part));
             break;
         }
         case FacePartKind::EyeLeft:
@@ -223,7 +228,8 @@ Model BuildPartModel(FacePartKind kind, const CharacterStyle& style) {
         case FacePartKind::EyebrowRight: {
             MeshData mesh = BuildBrowMesh(style, SideOf(kind));
             mesh.Shear(lean);
-            root = MeshNode("Eyebrow", std::move(mesh), StyleMaterial(style, "Brows", style.brows));
+            root = MeshNode("Eyebrow", std::move(mesh),
+                            StyleMaterial(style, "Brows", style.brows, MaterialUse::Part));
             break;
         }
     }

@@ -20,7 +20,7 @@ struct MaterialDesc {
     float roughness = 0.7f;
     // Hints for the game's material set-up, written to the material's extras.
     std::string shader = "Standard";
-    std::map<std::string, float> hints;  // e.g. "outlineWidth"
+    std::map<std::string, float> hints;  // shader parameters, e.g. "_OutlineWidth"
 };
 
 struct ModelNode {
