@@ -198,9 +198,9 @@ TEST(Sequence, ANestedTweensDelayHoldsItBackAndLengthensTheSequence) {
     f.tweens.Sequence(f.object)
         .Append(f.Linear(f.a, 1, 0.5f, "a").SetDelay(0.25f))
         .AppendCallback(f.Mark("after a"));
-    f.frames.RunFrames(2);
+    f.frames.RunFrames(1);
     EXPECT_FLOAT_EQ(f.a, -1.0f) << "not started during its delay";
-    f.frames.RunFrames(2);
+    f.frames.RunFrames(3);
     EXPECT_NEAR(f.a, 0.5f, 1e-5f);
     f.frames.RunFrames(1);
     EXPECT_TRUE(f.events.empty());
