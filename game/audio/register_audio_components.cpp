@@ -1,0 +1,13 @@
+#include "game/audio/register_audio_components.h"
+
+#include "game/audio/bgm_manager.h"
+#include "game/audio/sound_manager.h"
+
+namespace game {
+
+void RegisterGameAudioComponents(engine::ComponentRegistry& registry) {
+    registry.Register<BgmManager>();
+    registry.Register<SoundManager>();
+}
+
+}  // namespace game

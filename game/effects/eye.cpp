@@ -1,0 +1,139 @@
+#include "game/effects/eye.h"
+
+#include <fmt/format.h>
+
+#include "engine/log/log.h"
+#include "engine/scene/scene.h"
+#include "game/core/optional_manager.h"
+#include "game/face/face_parts.h"
+#include "game/face/face_parts_controller.h"
+
+namespace game {
+
+void Eye::Awake() {
+    if (FaceParts* parts = GetComponent<FaceParts>()) {
+        parts->SubscribeOnFixedOnFace(*this, [this] { FaceParts_OnFixedOnFace(); });
+    } else {
+        engine::Log::Warning(
+            fmt::format("Eye on '{}': no FaceParts on the object, so it will not wink when fixed.",
+                        Owner().Name()));
+    }
+}
+
+void Eye::Start() {
+    if (engine::SceneObject* ball = eyeball.Get())
+        _eyeballAngles = ball->GetTransform().EulerAngles();
+    if (FacePartsController* controller = OptionalManager<FacePartsController>())
+        controller->SubscribeOnGameEnded(*this, [this](bool success) { Game_OnEnded(success); });
+}
+
+void Eye::LateUpdate() {
+    LookAtCamera();
+    UpdateEyelidBlendShape();
+}
+
+void Eye::CloseEyelid() {
+    if (!eyelid || _eyelidStatus == EyelidShapeStatus::Close) return;
+    _eyelidStatus = EyelidShapeStatus::Closing;
+}
+
+void Eye::OpenEyelid() {
+    if (!eyelid || _eyelidStatus == EyelidShapeStatus::Open) return;
+    _eyelidStatus = EyelidShapeStatus::Opening;
+}
+
+void Eye::WinkEyelid() {
+    if (!eyelid) return;
+    _eyelidWinkScheduled = true;
+    CloseEyelid();
+}
+
+void Eye::SpreadEyelid() {
+    if (!eyelid || _eyelidStatus == EyelidShapeStatus::Spread) return;
+    _eyelidStatus = EyelidShapeStatus::Spreading;
+}
+
+void Eye::FaceParts_OnFixedOnFace() {
+    WinkEyelid();
+}
+
+void Eye::Game_OnEnded(bool success) {
+    if (!success) {
+        CancelWink();
+        SpreadEyelid();
+    } else if (isLeft) {
+        CancelWink();
+        CloseEyelid();  // the right eye stays open: a wink at the player
+    }
+}
+
+void Eye::LookAtCamera() {
+    if (engine::SceneObject* ball = eyeball.Get())
+        ball->GetTransform().SetEulerAngles(_eyeballAngles);
+}
+
+void Eye::UpdateEyelidBlendShape() {
+    engine::SkinnedMeshRenderer* lid = eyelid.Get();
+    if (!lid) return;
+    engine::Scene* scene = GetScene();
+    const float step = kEyelidSpeed * (scene ? scene->Clock().deltaTime : 0.0f);
+    bool hasEnded = false;
+    switch (_eyelidStatus) {
+        case EyelidShapeStatus::Closing:
+            _eyelidCloseRatio += step;
+            if (_eyelidCloseRatio >= kClosedWeight) {
+                _eyelidCloseRatio = kClosedWeight;
+                _eyelidStatus = EyelidShapeStatus::Close;
+                hasEnded = true;
+            }
+            break;
+        case EyelidShapeStatus::Opening:
+            _eyelidCloseRatio -= step;
+            if (_eyelidCloseRatio <= kOpenWeight) {
+                _eyelidCloseRatio = kOpenWeight;
+                _eyelidStatus = EyelidShapeStatus::Open;
+                hasEnded = true;
+            }
+            break;
+        case EyelidShapeStatus::Spreading:
+            _eyelidCloseRatio -= step;
+            if (_eyelidCloseRatio <= kSpreadWeight) {
+                _eyelidCloseRatio = kSpreadWeight;
+                _eyelidStatus = EyelidShapeStatus::Spread;
+                hasEnded = true;
+            }
+            break;
+        default:
+            return;  // resting: a weight set elsewhere stays
+    }
+    if (hasEnded) EndEyelidBlendShapeAnimation();
+    lid->SetBlendShapeWeight(0, _eyelidCloseRatio);
+}
+
+void Eye::EndEyelidBlendShapeAnimation() {
+    if (_eyelidStatus != EyelidShapeStatus::Close || !_eyelidWinkScheduled) return;
+    _eyelidWinkScheduled = false;
+    engine::Scene* scene = GetScene();
+    if (!scene) return;
+    _reopenTween = scene->Tweens()
+                       .Sequence(Owner())
+                       .AppendInterval(kWinkHoldSeconds)
+                       .AppendCallback([self = engine::Ref<Eye>(this)] {
+                           // The component may go while its object (the tween's target) stays.
+                           if (Eye* eye = self.Get()) eye->OpenEyelid();
+                       });
+}
+
+void Eye::CancelWink() {
+    // The result's look is final: a wink under way must not reopen the lid after it.
+    _eyelidWinkScheduled = false;
+    _reopenTween.Kill();
+}
+
+void Eye::Reflect(engine::FieldVisitor& v) {
+    v.Field("eyeball", eyeball);
+    v.Field("eyelid", eyelid);
+    v.Field("isLeft", isLeft);
+}
+
+}  // namespace game
