@@ -152,6 +152,8 @@ bool JsonFieldReader::ReadFloats(const json& value, const std::string& path, flo
             return context_.Fail(path + "/" + std::to_string(i),
                                  std::string("expected a number, got ") + JsonTypeName(value[i]));
         out[i] = value[i].get<float>();
+        if (!std::isfinite(out[i]))
+            return context_.Fail(path + "/" + std::to_string(i), "number out of range");
     }
     count = value.size();
     return true;

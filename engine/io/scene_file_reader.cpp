@@ -16,6 +16,8 @@ namespace {
 
 constexpr int kFormatVersion = 1;
 constexpr int kLayerCount = 32;
+// Deeper nesting is a broken or hostile file, not a scene; stops runaway recursion.
+constexpr int kMaxDepth = 128;
 
 struct PendingFields {
     Component* component;
@@ -204,7 +206,12 @@ class FileBuilder {
         return true;
     }
 
-    std::unique_ptr<SceneObject> BuildObject(const json& j, const std::string& path) {
+    std::unique_ptr<SceneObject> BuildObject(const json& j, const std::string& path,
+                                             int depth = 0) {
+        if (depth > kMaxDepth) {
+            ctx_.Fail(path, "objects nest deeper than " + std::to_string(kMaxDepth) + " levels");
+            return nullptr;
+        }
         if (!j.is_object()) {
             ctx_.Fail(path, std::string("expected an object, got ") + JsonTypeName(j));
             return nullptr;
@@ -235,7 +242,8 @@ class FileBuilder {
                 return nullptr;
             }
             for (size_t i = 0; i < list->size(); ++i) {
-                auto child = BuildObject((*list)[i], path + "/children/" + std::to_string(i));
+                auto child =
+                    BuildObject((*list)[i], path + "/children/" + std::to_string(i), depth + 1);
                 if (!child) return nullptr;
                 object->AdoptDetachedChild(std::move(child));
             }

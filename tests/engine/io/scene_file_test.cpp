@@ -199,6 +199,9 @@ TEST_F(SceneFileTest, MalformedFilesGiveOneClearErrorAndLoadNothing) {
         {"no objects", R"({"version": 1})", "t.json: (document): missing \"objects\""},
         {"future version", R"({"version": 2, "objects": []})",
          "t.json: /version: unsupported version (this game reads version 1)"},
+        {"number too large for a float",
+         R"({"objects": [{"components": [{"type": "Part", "fields": {"dir": [0, 1e39, 0]}}]}]})",
+         "t.json: /objects/0/components/0/fields/dir/1: number out of range"},
         {"unknown object key", R"({"objects": [{"nmae": "A"}]})",
          "t.json: /objects/0/nmae: unknown key \"nmae\""},
     };
@@ -211,6 +214,15 @@ TEST_F(SceneFileTest, MalformedFilesGiveOneClearErrorAndLoadNothing) {
         EXPECT_EQ(reader.Error()->Text(), c.error);
     }
     EXPECT_EQ(scene_.RootCount(), 0u);
+
+    // A hostile nesting depth is refused rather than recursed into.
+    std::string deep = R"({"objects": [)";
+    for (int i = 0; i < 1000; ++i) deep += R"({"children": [)";
+    for (int i = 0; i < 1000; ++i) deep += "]}";
+    deep += "]}";
+    engine::SceneFileReader reader(registry_, &resources_);
+    EXPECT_FALSE(reader.ReadScene(deep, "deep.json"));
+    EXPECT_NE(reader.Error()->message.find("nest deeper than"), std::string::npos);
 }
 
 TEST_F(SceneFileTest, ReferenceFormsPickTheirTargets) {
