@@ -140,3 +140,49 @@ TEST(FaceLayout, LeftPartsSitAtNegativeXAndRightPartsMirrorThem) {
 
 }  // namespace
 }  // namespace baker
+
+namespace baker {
+namespace {
+
+engine::Quat GameRotationOf(const tinygltf::Node& node) {
+    if (node.rotation.size() != 4) return engine::Quat::Identity();
+    // The file's z is mirrored: (x, y, z, w) there is (-x, -y, z, w) here.
+    return {-static_cast<float>(node.rotation[0]), -static_cast<float>(node.rotation[1]),
+            static_cast<float>(node.rotation[2]), static_cast<float>(node.rotation[3])};
+}
+
+const tinygltf::Node& NodeNamed(const tinygltf::Model& model, const std::string& name) {
+    for (const auto& node : model.nodes) {
+        if (node.name == name) return node;
+    }
+    ADD_FAILURE() << "no node " << name;
+    static const tinygltf::Node kNone;
+    return kNone;
+}
+
+// Placed where the layout says, each eyeball looks straight out of the screen, and the
+// catch-light sits up and to the viewer's left on both eyes.
+TEST(FaceLayout, PlacedEyesLookAtTheViewer) {
+    for (const std::string c : {"abby", "abby_toon"}) {
+        const auto layout = LoadLayout(c);
+        for (const auto& part : layout["parts"]) {
+            const std::string name = part["part"];
+            if (name.rfind("eye_", 0) != 0) continue;
+            SCOPED_TRACE(name + "_" + c);
+            const tinygltf::Model model =
+                testing::LoadBakedGlb("Models/FaceParts/" + name + "_" + c + ".glb");
+            const engine::Quat onFace = engine::Quat::Euler(ToVec3(part["rotation"]));
+            const engine::Quat eyeball = onFace * GameRotationOf(NodeNamed(model, "Eyeball"));
+            const Vec3 gaze = eyeball * Vec3::Back();
+            EXPECT_LT(Vec3::Distance(gaze, Vec3::Back()), 0.02f);
+            const Vec3 light =
+                eyeball * GameRotationOf(NodeNamed(model, "Highlight")) * Vec3::Back();
+            EXPECT_LT(light.x, -0.1f);
+            EXPECT_GT(light.y, 0.1f);
+            EXPECT_LT(light.z, -0.5f);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace baker
