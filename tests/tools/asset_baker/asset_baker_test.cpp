@@ -77,6 +77,17 @@ TEST_F(AssetBakerOnDisk, FolderThatCannotBeCreatedFailsNamingIt) {
     EXPECT_NE(result.error.find("not_a_folder"), std::string::npos) << result.error;
 }
 
+TEST_F(AssetBakerOnDisk, FileThatCannotBeReplacedFailsNamingItAndLeavesNoScraps) {
+    const fs::path blocked = root_ / "assets" / "Audio" / "button.wav";
+    fs::create_directories(blocked / "in_the_way");  // a folder where the file should go
+    const BakeResult result = AssetBaker::BakeInto(root_ / "assets");
+    EXPECT_FALSE(result.IsOk());
+    EXPECT_NE(result.error.find("button.wav"), std::string::npos) << result.error;
+    for (const auto& entry : fs::recursive_directory_iterator(root_ / "assets")) {
+        EXPECT_NE(entry.path().extension(), ".baking") << entry.path();
+    }
+}
+
 TEST(AssetBaker, AllAssetsTogetherStayUnderTwoMegabytes) {
     size_t total = 0;
     for (const auto& file : testing::BakedAssets().files) total += file.bytes.size();

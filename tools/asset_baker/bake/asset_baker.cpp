@@ -39,6 +39,8 @@ bool AddCharacter(BakeResult& result, const CharacterStyle& style) {
     return true;
 }
 
+// Written beside the target and renamed over it, so an interrupted bake never leaves a
+// half-written asset behind.
 bool WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes,
                std::string& error) {
     std::error_code code;
@@ -47,12 +49,21 @@ bool WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t
         error = "could not create folder " + path.parent_path().string() + ": " + code.message();
         return false;
     }
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::filesystem::path temporary = path;
+    temporary += ".baking";
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));
     out.close();
     if (!out) {
+        std::filesystem::remove(temporary, code);
         error = "could not write " + path.string();
+        return false;
+    }
+    std::filesystem::rename(temporary, path, code);
+    if (code) {
+        error = "could not replace " + path.string() + ": " + code.message();
+        std::filesystem::remove(temporary, code);
         return false;
     }
     return true;
