@@ -7,13 +7,6 @@
 
 namespace game {
 
-namespace {
-
-constexpr std::array<const char*, kFacePartsTypeCount> kPartsTypeNames = {
-    "Nose", "Mouth", "Eye_Left", "Eye_Right", "Eyebrow_Left", "Eyebrow_Right"};
-
-}  // namespace
-
 void AnswerLine::Awake() {
     AddToList();
 }
@@ -32,7 +25,7 @@ void AnswerLine::Hide() {
 }
 
 void AnswerLine::Reflect(engine::FieldVisitor& v) {
-    v.Enum("partsType", partsType, kPartsTypeNames);
+    v.Enum("partsType", partsType, kFacePartsTypeNames);
 }
 
 void AnswerLine::AddToList() {

@@ -1,0 +1,97 @@
+#include "game/app/app_options.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <map>
+
+namespace game {
+
+namespace {
+
+bool ParseSize(const std::string& text, int& w, int& h) {
+    int a = 0, b = 0;
+    char x = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d", &a, &x, &b) != 3 || (x != 'x' && x != 'X'))
+        return false;
+    if (a < 1 || b < 1 || a > 16384 || b > 16384) return false;
+    w = a;
+    h = b;
+    return true;
+}
+
+}  // namespace
+
+const char* BotKindName(BotKind kind) {
+    switch (kind) {
+        case BotKind::Perfect:
+            return "perfect";
+        case BotKind::Sloppy:
+            return "sloppy";
+        case BotKind::Random:
+            return "random";
+        default:
+            return "none";
+    }
+}
+
+ParsedOptions ParseAppOptions(int argc, const char* const* argv) {
+    AppOptions o;
+    std::string size, bot, logLevel = "info";
+    CLI::App app{"Facesling: sling the face parts onto the face."};
+    app.add_flag("--headless", o.headless, "Run without a window (virtual clock, no sound)");
+    app.add_option("--frames", o.frames, "Quit after this many frames")
+        ->check(CLI::NonNegativeNumber);
+    app.add_option("--size", size,
+                   "Framebuffer size WxH (default 540x960 window, 1080x1920 headless)");
+    app.add_option("--bot", bot, "Let a bot play: perfect, sloppy or random");
+    app.add_option("--levels", o.levels, "Quit after the bot has finished this many levels")
+        ->check(CLI::PositiveNumber);
+    app.add_option("--prefs", o.prefsPath, "Saved progress file");
+    app.add_option("--assets", o.assetsDir, "Assets folder");
+    app.add_option("--screenshot", o.screenshotPath, "Write a PNG of the frame at --at seconds");
+    app.add_option("--at", o.screenshotAt, "Game time of the screenshot, seconds")
+        ->check(CLI::NonNegativeNumber);
+    app.add_option("--record", o.recordPath, "Record the touches to this file");
+    app.add_option("--replay", o.replayPath, "Play the touches recorded in this file");
+    app.add_option("--log-level", logLevel, "info, warning, error or off");
+    app.add_option("--seed", o.seed, "Seed of the random and sloppy bots");
+    app.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen (F11 toggles)");
+
+    ParsedOptions result;
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        result.message = app.help();
+        return result;
+    } catch (const CLI::ParseError& e) {
+        result.exitCode = 2;
+        result.message =
+            std::string("facesling: ") + e.what() + "\nRun with --help for the options.";
+        return result;
+    }
+    auto fail = [&](const std::string& why) {
+        result.exitCode = 2;
+        result.message = "facesling: " + why + "\nRun with --help for the options.";
+        return result;
+    };
+    if (!size.empty() && !ParseSize(size, o.width, o.height))
+        return fail("--size wants WIDTHxHEIGHT, for example 1080x1920 (got \"" + size + "\")");
+    static const std::map<std::string, BotKind> kBots = {
+        {"perfect", BotKind::Perfect}, {"sloppy", BotKind::Sloppy}, {"random", BotKind::Random}};
+    if (!bot.empty()) {
+        auto it = kBots.find(bot);
+        if (it == kBots.end())
+            return fail("--bot must be perfect, sloppy or random (got \"" + bot + "\")");
+        o.bot = it->second;
+    }
+    if (!engine::Log::ParseLevel(logLevel, o.logLevel))
+        return fail("--log-level must be info, warning, error or off (got \"" + logLevel + "\")");
+    if (!o.recordPath.empty() && !o.replayPath.empty())
+        return fail("--record and --replay cannot be used together");
+    if (o.bot != BotKind::None && !o.replayPath.empty())
+        return fail("--bot and --replay cannot be used together");
+    result.options = o;
+    return result;
+}
+
+}  // namespace game

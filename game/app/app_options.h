@@ -1,0 +1,44 @@
+#pragma once
+// The facesling command line: what to run (window or headless), for how long, with
+// which player (a person or a bot), and where assets and saves live.
+
+#include <optional>
+#include <string>
+
+#include "engine/log/log.h"
+
+namespace game {
+
+enum class BotKind { None, Perfect, Sloppy, Random };
+
+struct AppOptions {
+    bool headless = false;
+    int frames = -1;  // stop after this many frames; -1: run until quit or done
+    int width = 0;    // 0: the mode's default (540x960 window, 1080x1920 headless)
+    int height = 0;
+    BotKind bot = BotKind::None;
+    int levels = -1;        // stop after the bot finished this many levels; -1: never
+    std::string prefsPath;  // empty: the platform's default place
+    std::string assetsDir;  // empty: found next to the executable or the source tree
+    std::string screenshotPath;
+    float screenshotAt = 0.0f;  // seconds of game time
+    std::string recordPath;
+    std::string replayPath;
+    engine::LogLevel logLevel = engine::LogLevel::Info;
+    unsigned seed = 1;  // the random bot's dice
+    bool fullscreen = false;
+
+    int Width() const { return width > 0 ? width : (headless ? 1080 : 540); }
+    int Height() const { return height > 0 ? height : (headless ? 1920 : 960); }
+};
+
+struct ParsedOptions {
+    std::optional<AppOptions> options;  // empty: exit with `exitCode`
+    int exitCode = 0;
+    std::string message;  // help text or the error, for the console
+};
+
+ParsedOptions ParseAppOptions(int argc, const char* const* argv);
+const char* BotKindName(BotKind kind);
+
+}  // namespace game

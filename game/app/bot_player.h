@@ -1,0 +1,40 @@
+#pragma once
+// BotPlayer: plays the game through the same touches a finger makes. Each frame it
+// looks at the game's state and, when a part waits to be aimed, plans a drag that
+// aims it (exactly, with noise, or anywhere), and taps the end screen's button.
+
+#include <deque>
+#include <optional>
+#include <random>
+
+#include "engine/input/touch.h"
+#include "engine/scene/scene.h"
+#include "game/app/app_options.h"
+
+namespace game {
+
+class BotPlayer {
+  public:
+    BotPlayer(BotKind kind, unsigned seed) : kind_(kind), rng_(seed) {}
+
+    // Writes this frame's touches into the scene (the scene's input step).
+    void Tick(engine::Scene& scene);
+
+  private:
+    void PlanShot(engine::Scene& scene);
+    bool PlanTrayTap(engine::Scene& scene);
+    bool PlanEndScreenTap(engine::Scene& scene);
+    void PlanTap(engine::Vec2 at);
+    void Queue(engine::TouchPhase phase, engine::Vec2 at);
+    void QueueIdle(int frames);
+    engine::Vec2 AimAngles(engine::Vec2 correct);
+
+    BotKind kind_;
+    std::mt19937 rng_;
+    std::deque<std::optional<engine::Touch>> plan_;
+    int lastActiveIndex_ = -1;
+    int framesSinceActive_ = 0;
+    int endFrames_ = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,19 @@
+#include "game/app/headless_runner.h"
+
+#include "engine/platform/headless/frame_driver.h"
+
+namespace game {
+
+int RunHeadless(GameSession& session) {
+    const AppOptions& o = session.Options();
+    const int limit = o.frames >= 0 ? o.frames : 60 * 60 * 10;
+    const float step = engine::FrameDriver::kDefaultStep;
+    for (int frame = 0; frame < limit; ++frame) {
+        session.Frame(step);
+        if (session.IsDone()) break;
+    }
+    if (o.levels > 0 && !session.IsDone()) return 4;  // the bot could not finish in time
+    return 0;
+}
+
+}  // namespace game
