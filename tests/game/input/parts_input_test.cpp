@@ -230,6 +230,16 @@ TEST_F(PartsInputTest, TheCloneMovesOnTheSphereAroundTheCentre) {
     }
 }
 
+TEST_F(PartsInputTest, TheSphereIsCentredOnTheFaceNotTheOrigin) {
+    clone_->GetTransform().SetPosition({1, 2, 1});
+    input_->Activate({1, 2, 3});
+    input_->ResetRotate();
+    EXPECT_LT(Vec3::Distance(ClonePosition(), {1, 2, 1}), 1e-4f);
+    Touch(TouchPhase::Began, kStart);
+    Touch(TouchPhase::Moved, kStart + Vec2(-1000, 0));
+    EXPECT_LT(Vec3::Distance(ClonePosition(), {2.414f, 2, 1.586f}), 2e-3f);
+}
+
 TEST_F(PartsInputTest, EndAfterInactivateDuringADragStillEndsTheDrag) {
     Touch(TouchPhase::Began, kStart);
     Touch(TouchPhase::Moved, kStart + Vec2(90, 0));

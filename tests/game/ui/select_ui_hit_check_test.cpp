@@ -34,7 +34,7 @@ TEST_F(TrayDragTest, DragFromTheTrayActivatesThatPart) {
     EXPECT_EQ(hitCheck_->PressedButton(), button);
     Touch(TouchPhase::Moved, ButtonCentre(3) + Vec2(0, 60));  // still inside the tray
     EXPECT_EQ(button->CloneMesh(), nullptr);
-    Touch(TouchPhase::Moved, kOverFace);  // leaves the tray: the preview appears in place
+    Touch(TouchPhase::Moved, OverFace());  // leaves the tray: the preview appears in place
     engine::SceneObject* preview = button->CloneMesh();
     ASSERT_NE(preview, nullptr);
     EXPECT_TRUE(preview->ActiveInHierarchy());
@@ -63,21 +63,45 @@ TEST_F(TrayDragTest, DragFromTheTrayActivatesThatPart) {
     EXPECT_NEAR(ActivePart()->CloneInput()->GetRotationAngles().x, -10.0f, 1e-3f);
 }
 
+TEST_F(TrayDragTest, OnAHalfSizeWindowTheTrayAndThePreviewFollowScreenPixels) {
+    BuildTrayLevel(0, {540, 960});  // the desktop window: the canvas scales by 0.5
+    StartPlay();
+    ASSERT_FLOAT_EQ(canvas_->ScaleFactor(), 0.5f);
+    game::PartsButton* button = Button(5);
+    EXPECT_TRUE(hitCheck_->CheckPointHitUi({539, 149}));
+    EXPECT_FALSE(hitCheck_->CheckPointHitUi({539, 151}));
+    Touch(TouchPhase::Began, ButtonCentre(5));
+    EXPECT_EQ(hitCheck_->PressedButton(), button);
+    Touch(TouchPhase::Moved, {270, 160});  // just above the tray's 150 pixels
+    ASSERT_NE(button->CloneMesh(), nullptr);
+    Touch(TouchPhase::Moved, {100, 700});
+    const Vec3 at = button->CloneMesh()->GetTransform().Position();
+    EXPECT_FLOAT_EQ(at.x, 100.0f);
+    EXPECT_FLOAT_EQ(at.y, 700.0f);
+    Touch(TouchPhase::Ended, {100, 700});
+    EXPECT_EQ(controller_->ActiveIndex(), 5);
+    // The aim also measures in this screen's pixels: 45 px right is -10 degrees.
+    ASSERT_TRUE(WaitForActivePart());
+    Touch(TouchPhase::Began, {270, 600});
+    Touch(TouchPhase::Moved, {315, 600});
+    EXPECT_NEAR(ActivePart()->CloneInput()->GetRotationAngles().x, -10.0f, 1e-3f);
+}
+
 TEST_F(TrayDragTest, ATouchThatBeginsOnTheTrayNeverAims) {
     BuildTrayLevel();
     StartPlay();
     const Vec3 cloneAt = ActivePart()->Clone()->GetTransform().Position();
-    const Vec2 starts[] = {ButtonCentre(2), kEmptyTraySpot, ButtonCentre(0), {1079, 299}};
+    const Vec2 starts[] = {ButtonCentre(2), EmptyTraySpot(), ButtonCentre(0), {1079, 299}};
     for (Vec2 start : starts) {
         SCOPED_TRACE(testing::Message() << "from (" << start.x << ", " << start.y << ")");
         Touch(TouchPhase::Began, start);
         ExpectAimUntouched();
         Touch(TouchPhase::Moved, start + Vec2(0, 30));
-        Touch(TouchPhase::Moved, kOverFace);
-        Touch(TouchPhase::Moved, kOverFace + Vec2(-300, 200));
+        Touch(TouchPhase::Moved, OverFace());
+        Touch(TouchPhase::Moved, OverFace() + Vec2(-300, 200));
         ExpectAimUntouched();
         EXPECT_EQ(ActivePart()->Clone()->GetTransform().Position(), cloneAt);
-        Touch(TouchPhase::Ended, kOverFace + Vec2(-300, 200));
+        Touch(TouchPhase::Ended, OverFace() + Vec2(-300, 200));
         ASSERT_TRUE(WaitForActivePart());
         ExpectAimUntouched();
         // Put part 0 back for the next start, so the same clone is measured.
@@ -94,7 +118,7 @@ TEST_F(TrayDragTest, ATouchThatBeginsOnTheTrayNeverAims) {
 TEST_F(TrayDragTest, ReleaseInsideTheTrayPressesNothing) {
     BuildTrayLevel();
     StartPlay();
-    Drag(ButtonCentre(3), {ButtonCentre(3) + Vec2(0, 80), kEmptyTraySpot});
+    Drag(ButtonCentre(3), {ButtonCentre(3) + Vec2(0, 80), EmptyTraySpot()});
     EXPECT_EQ(controller_->ActiveIndex(), 0);
     EXPECT_EQ(tray_->CurrentIndex(), 0);
     EXPECT_TRUE(IsEnabled(3));
@@ -108,7 +132,7 @@ TEST_F(TrayDragTest, ReleaseInsideTheTrayPressesNothing) {
 TEST_F(TrayDragTest, TheCurrentButtonGivesNoPreviewAndPressesNothing) {
     BuildTrayLevel();
     StartPlay();
-    Drag(ButtonCentre(0), {kOverFace, {700, 1200}});
+    Drag(ButtonCentre(0), {OverFace(), {700, 1200}});
     EXPECT_EQ(Button(0)->CloneMesh(), nullptr);
     EXPECT_EQ(controller_->ActiveIndex(), 0);
     EXPECT_TRUE(IsDisabled(0));
@@ -119,7 +143,7 @@ TEST_F(TrayDragTest, ALaterTouchFromAnEmptySpotPressesNoButton) {
     BuildTrayLevel();
     StartPlay();
     Drag(ButtonCentre(4), {ButtonCentre(4) + Vec2(0, 60)});  // began on button 4, stayed inside
-    Drag(kEmptyTraySpot, {kOverFace, {700, 1200}});
+    Drag(EmptyTraySpot(), {OverFace(), {700, 1200}});
     EXPECT_EQ(controller_->ActiveIndex(), 0);
     EXPECT_EQ(Button(4)->CloneMesh(), nullptr);
     EXPECT_TRUE(IsEnabled(4));
@@ -131,7 +155,7 @@ TEST_F(TrayDragTest, ComingBackOverTheTrayStillPressesOnRelease) {
     StartPlay();
     int clicks = 0;
     Button(3)->UiButton()->onClick.Add([&clicks] { ++clicks; });
-    Drag(ButtonCentre(3), {kOverFace, ButtonCentre(3)});
+    Drag(ButtonCentre(3), {OverFace(), ButtonCentre(3)});
     EXPECT_EQ(controller_->ActiveIndex(), 3);
     EXPECT_EQ(clicks, 1);  // pressed once, not again as a tap on the button
     EXPECT_FALSE(Button(3)->CloneMesh()->ActiveSelf());
@@ -142,16 +166,16 @@ TEST_F(TrayDragTest, ThePreviewIsReusedFromTheModelOnALaterDrag) {
     StartPlay();
     game::PartsButton* button = Button(3);
     const Vec3 modelAt = button->mesh->GetTransform().Position();
-    Drag(ButtonCentre(3), {kOverFace, {800, 1500}});
+    Drag(ButtonCentre(3), {OverFace(), {800, 1500}});
     engine::SceneObject* preview = button->CloneMesh();
     ASSERT_NE(preview, nullptr);
     ASSERT_TRUE(WaitForActivePart());
-    Drag(ButtonCentre(0), {kOverFace});  // part 0 back: button 3 is clickable again
+    Drag(ButtonCentre(0), {OverFace()});  // part 0 back: button 3 is clickable again
     ASSERT_EQ(controller_->ActiveIndex(), 0);
     ASSERT_TRUE(WaitForActivePart());
 
     Touch(TouchPhase::Began, ButtonCentre(3));
-    Touch(TouchPhase::Moved, kOverFace);
+    Touch(TouchPhase::Moved, OverFace());
     EXPECT_EQ(button->CloneMesh(), preview);
     EXPECT_TRUE(preview->ActiveSelf());
     EXPECT_EQ(preview->GetTransform().Position(), modelAt);
@@ -166,7 +190,7 @@ TEST_F(TrayDragTest, WhileNoPartIsActiveADragFromTheTrayDoesNothing) {
     StartPlay();
     ShootActivePerfectly();  // part 0 fixed; the next press is 0.5 s away
     ASSERT_EQ(controller_->ActiveIndex(), -1);
-    Drag(ButtonCentre(4), {kOverFace});
+    Drag(ButtonCentre(4), {OverFace()});
     EXPECT_EQ(controller_->ActiveIndex(), -1);
     EXPECT_EQ(Button(4)->CloneMesh(), nullptr);
     Seconds(0.5f);

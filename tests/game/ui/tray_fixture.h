@@ -7,6 +7,7 @@
 
 #include "engine/render/camera.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_input.h"
 #include "tests/game/face/level_play_fixture.h"
@@ -15,33 +16,36 @@ namespace game_test {
 
 class TrayFixture : public LevelFixture {
   protected:
-    // The tray spans the full width and the bottom kTrayHeight pixels; buttons are
-    // kButtonSize squares kButtonPitch apart, centred kTrayHeight / 2 up.
+    // In reference pixels (1080 x 1920): the tray spans the full width and the bottom
+    // kTrayHeight; buttons are kButtonSize squares kButtonPitch apart, centred
+    // kTrayHeight / 2 up. The canvas scales all of it to the screen.
     static constexpr float kTrayHeight = 300.0f;
     static constexpr float kButtonSize = 100.0f;
     static constexpr float kButtonPitch = 120.0f;
-    static constexpr engine::Vec2 kEmptyTraySpot{540.0f, 20.0f};  // in the tray, on no button
-    static constexpr engine::Vec2 kOverFace{540.0f, 1000.0f};     // well outside the tray
 
-    void BuildTrayLevel(int savedLevel = 0) {
+    void BuildTrayLevel(int savedLevel = 0, engine::ScreenSize screen = {1080, 1920}) {
         BuildLevel(savedLevel, true);
+        scene_.Touches().SetScreen(screen);  // before the first frame reads it
+        const float w = static_cast<float>(screen.width), h = static_cast<float>(screen.height);
         engine::SceneObject& cameraObject = scene_.CreateObject("UiCamera");
-        cameraObject.GetTransform().SetPosition({kScreenW / 2, kScreenH / 2, -100.0f});
+        cameraObject.GetTransform().SetPosition({w / 2, h / 2, -100.0f});
         uiCamera_ = &cameraObject.AddComponent<engine::Camera>();
         uiCamera_->projection = engine::CameraProjection::Orthographic;
-        uiCamera_->orthographicSize = kScreenH / 2;
+        uiCamera_->orthographicSize = h / 2;
 
+        engine::SceneObject& canvasObject = scene_.CreateObject("Canvas");
+        canvas_ = &canvasObject.AddComponent<engine::Canvas>();
         engine::SceneObject& trayObject = tray_->Owner();
-        trayObject.GetTransform().SetPosition({kScreenW / 2, kTrayHeight / 2, 0.0f});
+        trayObject.GetTransform().SetParent(&canvasObject.GetTransform(), false);
         trayRect_ = &trayObject.AddComponent<engine::RectTransform>();
-        trayRect_->SetSize({kScreenW, kTrayHeight});
+        trayRect_->SetPivot({0.5f, 0.0f});
+        trayRect_->SetPlacement({0, 0}, {1, 0}, {0, 0}, {0, kTrayHeight});
         for (const auto& entry : tray_->buttons) {
             engine::RectTransform* rect =
                 Button(entry.partsIndex)->GetComponent<engine::RectTransform>();
-            rect->SetPlacement(
-                {0.5f, 0.5f}, {0.5f, 0.5f},
-                ButtonCentre(entry.partsIndex) - engine::Vec2(kScreenW / 2, kTrayHeight / 2),
-                {kButtonSize, kButtonSize});
+            // Anchored at the tray's bottom-left corner.
+            rect->SetPlacement({0, 0}, {0, 0}, ReferenceCentre(entry.partsIndex),
+                               {kButtonSize, kButtonSize});
         }
 
         hitCheck_ = scene_.FindObjectOfType<game::SelectUiHitCheck>();
@@ -51,9 +55,18 @@ class TrayFixture : public LevelFixture {
         scene_.CreateObject("UiInput").AddComponent<engine::UiInput>().uiCamera = uiCamera_;
     }
 
-    static engine::Vec2 ButtonCentre(int partsIndex) {
+    // Screen pixels of a point given in reference pixels.
+    engine::Vec2 OnScreen(engine::Vec2 reference) const {
+        return reference * canvas_->ScaleFactor();
+    }
+    static engine::Vec2 ReferenceCentre(int partsIndex) {
         return {kButtonPitch / 2 + kButtonPitch * static_cast<float>(partsIndex), kTrayHeight / 2};
     }
+    engine::Vec2 ButtonCentre(int partsIndex) const {
+        return OnScreen(ReferenceCentre(partsIndex));
+    }
+    engine::Vec2 EmptyTraySpot() const { return OnScreen({540, 20}); }  // in the tray, on no button
+    engine::Vec2 OverFace() const { return OnScreen({540, 1000}); }     // well outside the tray
 
     // The button of a parts index, also after its removal (found among the tray's children).
     game::PartsButton* Button(int partsIndex) {
@@ -97,6 +110,7 @@ class TrayFixture : public LevelFixture {
     void StartPlay() { ASSERT_TRUE(WaitForActivePart()); }
 
     engine::Camera* uiCamera_ = nullptr;
+    engine::Canvas* canvas_ = nullptr;
     engine::RectTransform* trayRect_ = nullptr;
     game::SelectUiHitCheck* hitCheck_ = nullptr;
 };
