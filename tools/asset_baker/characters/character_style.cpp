@@ -31,7 +31,7 @@ CharacterStyle ToonStyle() {
     style.lidOpenDegrees = 52.0f;
     style.lidLowerDegrees = 126.0f;
     style.hairlinePitchDegrees = 31.0f;
-    style.fringeWave = 0.09f;
+    style.fringeWave = 0.16f;
     style.fringeScallops = 7;
     style.hasBun = false;
     style.noseSize = 0.7f;

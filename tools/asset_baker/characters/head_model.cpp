@@ -28,8 +28,9 @@ MeshData BuildSkin(const HeadShape& shape, int columns, int rows, float lift) {
     return BuildSurface(desc);
 }
 
-// Angle from the top of the head down to the hairline at longitude u (0.5 = front).
-float HairlineAngle(const CharacterStyle& style, float u) {
+// Angle from the top of the head down to the hairline at longitude u (0.5 = front),
+// with or without the bangs' scallops.
+float HairlineAngle(const CharacterStyle& style, float u, bool withBangs = true) {
     const float phi = (u - 0.5f) * 2.0f * kPi;
     const float frontness = std::cos(phi);  // 1 front, 0 sides, -1 back
     const float front = (90.0f - style.hairlinePitchDegrees) * kDeg;
@@ -38,6 +39,7 @@ float HairlineAngle(const CharacterStyle& style, float u) {
     float angle = frontness >= 0.0f ? side + (front - side) * std::pow(frontness, 0.6f)
                                     : side + (back - side) * -frontness;
     // Bangs: scallops across the forehead that fade out toward the temples.
+    if (!withBangs) return angle;
     const float fringeMask = SmoothStep(0.55f, 0.9f, frontness);
     const float scallop =
         std::pow(std::fabs(std::cos(0.5f * style.fringeScallops * phi * 2.0f)), 3.0f);
@@ -50,7 +52,11 @@ MeshData BuildHair(const CharacterStyle& style, const HeadShape& shape) {
     desc.columns = 64;
     desc.rows = 22;
     desc.point = [&](float u, float v) {
-        const float theta = v * HairlineAngle(style, u);
+        // Rows follow the smooth hairline and bend to the scallops only near the edge,
+        // so the bangs leave no ridges running up the cap.
+        const float smooth = HairlineAngle(style, u, false);
+        const float bangs = HairlineAngle(style, u) - smooth;
+        const float theta = v * smooth + bangs * std::pow(v, 6.0f);
         const float phi = (u - 0.5f) * 2.0f * kPi;
         const Vec3 dir{std::sin(theta) * std::sin(phi), std::cos(theta),
                        -std::sin(theta) * std::cos(phi)};
@@ -95,7 +101,7 @@ MeshData BuildPatch(const HeadShape& shape, Vec3 centre, float halfWidth, float 
         const Vec3 dir =
             (centre + across * (v * halfWidth * std::cos(a)) + up * (v * halfHeight * std::sin(a)))
                 .Normalized();
-        return shape.SurfacePoint(dir) * (1.004f + 0.004f * (1.0f - v * v));
+        return shape.SurfacePoint(dir) * (1.008f + 0.004f * (1.0f - v * v));
     };
     desc.inside = [](float, float) { return Vec3::Zero(); };
     return BuildSurface(desc);
