@@ -1,4 +1,5 @@
-#include "tools/asset_baker/audio/synth.h"
+#include "tools/asset_baker/audio/mix_buffer.h"
+#include "tools/asset_baker/audio/noise_source.h"
 
 #include <gtest/gtest.h>
 

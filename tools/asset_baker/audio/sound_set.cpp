@@ -3,7 +3,10 @@
 #include <cmath>
 #include <string>
 
-#include "tools/asset_baker/audio/synth.h"
+#include "tools/asset_baker/audio/envelopes.h"
+#include "tools/asset_baker/audio/mix_buffer.h"
+#include "tools/asset_baker/audio/noise_source.h"
+#include "tools/asset_baker/audio/resonant_filter.h"
 #include "tools/asset_baker/audio/wav_writer.h"
 
 namespace baker {
