@@ -7,6 +7,8 @@
 
 #include "engine/io/resources.h"
 #include "engine/log/log.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/button.h"
 #include "game/flow/game_manager.h"
@@ -71,6 +73,24 @@ TEST_F(PartsButtonTest, AMissingModelKeepsThePlaceholder) {
     EXPECT_EQ(button_->partsType, FacePartsType::Mouth);
     EXPECT_EQ(button_->partsIndex, 1);
     EXPECT_EQ(button_->Owner().ChildCount(), 1u);
+}
+
+TEST_F(PartsButtonTest, ThePreviewIsSeeThroughAndTheButtonsModelIsNot) {
+    auto material = std::make_shared<engine::Material>("Toon");
+    auto& renderer = placeholder_->AddComponent<engine::MeshRenderer>();
+    renderer.SetSharedMaterial(material);
+    button_->ShowCloneMesh();
+    engine::SceneObject* preview = button_->CloneMesh();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->Parent(), &button_->Owner());
+    EXPECT_EQ(preview->GetTransform().LocalScale(), Vec3(40, 40, 40));
+    auto* previewRenderer = preview->GetComponent<engine::MeshRenderer>();
+    ASSERT_NE(previewRenderer, nullptr);
+    EXPECT_FLOAT_EQ(previewRenderer->GetMaterial()->MainColor().a, 0.5f);
+    EXPECT_FALSE(previewRenderer->CastsShadows());
+    EXPECT_FLOAT_EQ(material->MainColor().a, 1.0f);
+    EXPECT_EQ(material->RenderQueue(), engine::Material::kOpaqueQueue);
+    EXPECT_EQ(renderer.SharedMaterial(), material);
 }
 
 TEST_F(PartsButtonTest, EnableShowsTheModelAndDisableHidesIt) {

@@ -140,6 +140,11 @@ TEST_F(PartsTrayTest, DuplicateOrUnknownIndexLogsAndChangesNothing) {
     tray_->RemoveButton(17);
     EXPECT_TRUE(log_.Has(engine::LogLevel::Info, "Wrong index: 17"));
     EXPECT_EQ(tray_->buttons.size(), 6u);
+    // Without a template nothing can be added.
+    tray_->partsButton = nullptr;
+    tray_->AddButton(game::FacePartsType::Nose, 6);
+    EXPECT_EQ(tray_->buttons.size(), 6u);
+    EXPECT_EQ(tray_->Owner().ChildCount(), children);
 }
 
 TEST_F(PartsTrayTest, AfterTheEndEveryRemainingButtonIsUnclickable) {

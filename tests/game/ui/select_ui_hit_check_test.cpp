@@ -197,6 +197,19 @@ TEST_F(TrayDragTest, WhileNoPartIsActiveADragFromTheTrayDoesNothing) {
     EXPECT_EQ(controller_->ActiveIndex(), 1);
 }
 
+TEST_F(TrayDragTest, WithoutTheTrayListTheTrayStillBlocksAimingButPressesNothing) {
+    BuildTrayLevel();
+    hitCheck_->partsSelectUi = nullptr;
+    StartPlay();
+    EXPECT_TRUE(hitCheck_->CheckPointHitUi(ButtonCentre(3)));
+    EXPECT_EQ(hitCheck_->PressedButton(), nullptr);
+    Touch(TouchPhase::Began, EmptyTraySpot());
+    Touch(TouchPhase::Moved, OverFace());
+    Touch(TouchPhase::Ended, OverFace());
+    EXPECT_EQ(controller_->ActiveIndex(), 0);
+    ExpectAimUntouched();
+}
+
 TEST_F(TrayDragTest, WithoutATrayAreaOrCameraEveryTouchAims) {
     BuildTrayLevel();
     hitCheck_->uiCamera = nullptr;

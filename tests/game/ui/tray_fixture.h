@@ -1,7 +1,7 @@
 #pragma once
 // A whole level with a laid-out parts tray: an orthographic UI camera in pixel units,
-// the tray's area along the bottom of a 1080 x 1920 screen with its buttons in a row,
-// the tray drag check wired to both, and UiInput so taps press the buttons.
+// a canvas scaled from 1080 x 1920 holding the tray along the bottom with its buttons
+// in a row, the tray drag check wired to both, and UiInput so taps press the buttons.
 
 #include <gtest/gtest.h>
 
