@@ -92,7 +92,8 @@ void SceneRenderer::Render(Scene& scene, int width, int height) {
         glViewport(0, 0, width, height);
         glScissor(0, 0, width, height);
         glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glStencilMask(0xFF);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     }
     for (Camera* camera : cameras) DrawCamera(*camera, lists, width, height);
     glDisable(GL_SCISSOR_TEST);
@@ -188,10 +189,13 @@ void SceneRenderer::DrawCamera(Camera& camera, FrameLists& lists, int width, int
     if (camera.clear == CameraClear::Color) {
         Color c = camera.backgroundColor;
         glClearColor(c.r, c.g, c.b, c.a);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glStencilMask(0xFF);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     } else if (camera.clear == CameraClear::DepthOnly) {
-        glClear(GL_DEPTH_BUFFER_BIT);
+        glStencilMask(0xFF);
+        glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     }
+    nextStencilMark_ = 1;
 
     CameraView view;
     view.view = camera.ViewMatrix();

@@ -101,6 +101,7 @@ class SceneRenderer {
     Color lightColor_ = Color::Black();
     float shadowStrength_ = 1.0f;
     int framesSincePrune_ = 0;
+    int nextStencilMark_ = 1;  // 1..255, the next outlined model's stencil value
 };
 
 }  // namespace engine

@@ -86,25 +86,37 @@ void SceneRenderer::DrawMesh(Renderer& renderer, const std::shared_ptr<Mesh>& me
     if (&program == &unlit_) {
         SetUnlitUniforms(program, m, Color::White(), view);
         program.Set("uModel", renderer.GetTransform().LocalToWorld());
+        glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
     } else {
-        if (&program == &toon_) {
-            float width = m.GetFloat("_OutlineWidth", 0.02f);
-            if (width > 0.0f) {
-                Mat4 model = renderer.GetTransform().LocalToWorld();
-                Color c = m.MainColor();
-                outline_.Use();
-                outline_.Set("uModel", model);
-                outline_.Set("uNormalMatrix", model.Inverse().Transposed());
-                outline_.Set("uViewProj", view.viewProjection);
-                outline_.Set("uOutlineWidth", width);
-                outline_.Set("uOutlineColor", Color{c.r * 0.18f, c.g * 0.18f, c.b * 0.18f, c.a});
-                glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
-                ++stats_.drawCalls;
-            }
+        float outlineWidth = &program == &toon_ ? m.GetFloat("_OutlineWidth", 0.02f) : 0.0f;
+        int mark = 0;
+        if (outlineWidth > 0.0f) {
+            // Each outlined model marks its pixels so its own hull skips them.
+            mark = nextStencilMark_;
+            nextStencilMark_ = nextStencilMark_ % 255 + 1;
+            glEnable(GL_STENCIL_TEST);
+            glStencilMask(0xFF);
+            glStencilFunc(GL_ALWAYS, mark, 0xFF);
+            glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
         }
         SetLitUniforms(program, renderer, m, view);
+        glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+        if (mark) {
+            Mat4 model = renderer.GetTransform().LocalToWorld();
+            Color c = m.MainColor();
+            glStencilFunc(GL_NOTEQUAL, mark, 0xFF);
+            glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+            outline_.Use();
+            outline_.Set("uModel", model);
+            outline_.Set("uNormalMatrix", model.Inverse().Transposed());
+            outline_.Set("uViewProj", view.viewProjection);
+            outline_.Set("uOutlineWidth", outlineWidth);
+            outline_.Set("uOutlineColor", Color{c.r * 0.18f, c.g * 0.18f, c.b * 0.18f, c.a});
+            glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+            glDisable(GL_STENCIL_TEST);
+            ++stats_.drawCalls;
+        }
     }
-    glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
     ++stats_.drawCalls;
     stats_.triangles += gpu->indexCount / 3;

@@ -144,10 +144,8 @@ uniform float uOutlineWidth;
 void main() {
     vec3 n = normalize(mat3(uNormalMatrix) * aNormal);
     vec4 world = uModel * vec4(aPosition, 1.0);
-    world.xyz += n * uOutlineWidth;
-    gl_Position = uViewProj * world;
-    // Pushed back so the model itself always wins the depth test over its hull.
-    gl_Position.z += 0.002 * gl_Position.w;
+    // Drawn after the model, only where the model left no stencil mark: the rim.
+    gl_Position = uViewProj * vec4(world.xyz + n * uOutlineWidth, 1.0);
 }
 )";
 

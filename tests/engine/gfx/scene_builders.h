@@ -1,6 +1,7 @@
 #pragma once
 // Small scenes for the render tests: meshes, cameras and a light placed in code.
 
+#include <cmath>
 #include <memory>
 
 #include "engine/render/camera.h"
@@ -44,6 +45,33 @@ inline std::shared_ptr<Mesh> MakeQuad(float edge = 1.0f) {
     mesh->SetNormals({{0, 0, -1}, {0, 0, -1}, {0, 0, -1}, {0, 0, -1}});
     mesh->SetUVs({{0, 0}, {0, 1}, {1, 1}, {1, 0}});
     mesh->SetIndices({0, 1, 2, 0, 2, 3});
+    return mesh;
+}
+
+// A smooth sphere of the given radius (rings x segments quads).
+inline std::shared_ptr<Mesh> MakeSphere(float radius = 1.0f, int rings = 24, int segments = 32) {
+    auto mesh = std::make_shared<Mesh>("sphere");
+    std::vector<Vec3> p, n;
+    for (int r = 0; r <= rings; ++r) {
+        float theta = 3.14159265f * static_cast<float>(r) / rings;
+        for (int s = 0; s <= segments; ++s) {
+            float phi = 6.2831853f * static_cast<float>(s) / segments;
+            Vec3 d{std::sin(theta) * std::cos(phi), std::cos(theta),
+                   std::sin(theta) * std::sin(phi)};
+            p.push_back(d * radius);
+            n.push_back(d);
+        }
+    }
+    std::vector<std::uint32_t> idx;
+    for (int r = 0; r < rings; ++r)
+        for (int s = 0; s < segments; ++s) {
+            auto a = static_cast<std::uint32_t>(r * (segments + 1) + s);
+            auto b = a + static_cast<std::uint32_t>(segments + 1);
+            idx.insert(idx.end(), {a, b, a + 1, a + 1, b, b + 1});
+        }
+    mesh->SetPositions(std::move(p));
+    mesh->SetNormals(std::move(n));
+    mesh->SetIndices(std::move(idx));
     return mesh;
 }
 

@@ -1,0 +1,146 @@
+// Render tests of the other drawn kinds: toon outline, blended skinned meshes, sprites,
+// particles and 3D text labels; and GPU uploads following mesh revisions.
+
+#include "engine/gfx/mesh_cache.h"
+#include "engine/gfx/shader_program.h"
+#include "engine/gfx/shader_sources.h"
+#include "engine/log/log.h"
+#include "engine/render/particle_renderer.h"
+#include "engine/render/skinned_mesh_renderer.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/text_label.h"
+#include "tests/engine/gfx/gl_test_context.h"
+#include "tests/engine/gfx/scene_builders.h"
+
+namespace engine::testing {
+namespace {
+
+constexpr int kSize = 128;
+
+bool IsInk(Rgb c) {
+    return c.r + c.g + c.b > 30;
+}
+
+int InkCount(const PixelImage& image) {
+    int n = 0;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) n += IsInk(PixelAt(image, x, y));
+    return n;
+}
+
+class RendererKindsTest : public GlTest {
+  protected:
+    Scene scene_;
+};
+
+TEST_F(RendererKindsTest, ToonDrawsADarkOutlineAroundTheModel) {
+    AddCamera(scene_, {0, 0, -5}, Color::White());
+    AddLight(scene_, {0, 0, 1});
+    auto toon = std::make_shared<Material>("Toon");
+    toon->SetMainColor(Color::Red());
+    toon->SetFloat("_OutlineWidth", 0.15f);
+    AddMesh(scene_, MakeSphere(1.0f), toon, {0, 0, 0});
+    PixelImage image = RenderScene(scene_, kSize, kSize);
+    Rgb face = PixelAt(image, kSize / 2, kSize / 2);
+    EXPECT_GT(face.r, 150);
+    int darkRing = 0;
+    for (int x = kSize / 2; x < kSize; ++x) {
+        Rgb c = PixelAt(image, x, kSize / 2);
+        darkRing += c.r < 80 && c.g < 80 && c.b < 80;
+    }
+    EXPECT_GE(darkRing, 2);  // a dark band between the red face and the white clear
+    EXPECT_GT(PixelAt(image, kSize - 2, kSize / 2).g, 240);
+}
+
+TEST_F(RendererKindsTest, SkinnedMeshDrawsBlendedVertices) {
+    AddCamera(scene_, {0, 0, -5}, Color::Black());
+    auto quad = MakeQuad(1.0f);
+    std::vector<Vec3> shift(4, Vec3{1.5f, 0, 0});
+    quad->AddBlendShape("slide", shift);
+    auto& object = scene_.CreateObject("skinned");
+    auto& skinned = object.AddComponent<SkinnedMeshRenderer>();
+    skinned.SetSharedMesh(quad);
+    auto unlit = std::make_shared<Material>("Unlit");
+    skinned.SetSharedMaterial(unlit);
+    auto rightOfCentre = [&] { return PixelAt(RenderScene(scene_, kSize, kSize), 100, kSize / 2); };
+    EXPECT_FALSE(IsInk(rightOfCentre()));
+    skinned.SetBlendShapeWeight(0, 100.0f);
+    EXPECT_TRUE(IsInk(rightOfCentre()));
+}
+
+TEST_F(RendererKindsTest, SpriteParticlesAndTextLabelPutInkOnScreen) {
+    AddCamera(scene_, {0, 0, -5}, Color::Black());
+    auto& s = scene_.CreateObject("sprite");
+    s.GetTransform().SetPosition({-1.2f, 1.2f, 0});
+    auto& sr = s.AddComponent<SpriteRenderer>();
+    sr.SetSprite(std::make_shared<Sprite>("dot", Texture::Solid("white", Color::White(), 8, 8),
+                                          PixelRect{}, Vec2{0.5f, 0.5f}, 8.0f));
+    auto& p = scene_.CreateObject("particles");
+    p.GetTransform().SetPosition({1.2f, 1.2f, 0});
+    auto& emitter = p.AddComponent<ParticleEmitter>();
+    emitter.startSpeed = 0.0f;
+    emitter.startSize = 0.5f;
+    emitter.playOnAwake = false;
+    p.AddComponent<ParticleRenderer>();
+    emitter.Emit(1);
+    auto& t = scene_.CreateObject("label");
+    t.GetTransform().SetPosition({0, -1.2f, 0});
+    auto& label = t.AddComponent<TextLabel>();
+    label.text = "Hi";
+    label.fontSize = 48.0f;
+    PixelImage image = RenderScene(scene_, kSize, kSize);
+    auto inkAt = [&](Vec3 world) {
+        Camera* cam = scene_.FindObjectOfType<Camera>();
+        Vec3 sp = cam->WorldToScreenPoint(world);
+        return IsInk(PixelAt(image, static_cast<int>(sp.x), static_cast<int>(sp.y)));
+    };
+    EXPECT_TRUE(inkAt({-1.2f, 1.2f, 0}));
+    EXPECT_TRUE(inkAt({1.2f, 1.2f, 0}));
+    EXPECT_FALSE(inkAt({0, 0, 0}));
+    int textInk = 0;
+    for (int y = 0; y < kSize / 3; ++y)
+        for (int x = 0; x < kSize; ++x) textInk += IsInk(PixelAt(image, x, y));
+    EXPECT_GT(textInk, 20);
+    EXPECT_GT(InkCount(image), textInk);
+}
+
+TEST_F(RendererKindsTest, MeshUploadsOnlyWhenItsRevisionMoves) {
+    MeshCache cache;
+    auto mesh = MakeQuad();
+    ASSERT_NE(cache.Get(mesh), nullptr);
+    cache.Get(mesh);
+    EXPECT_EQ(cache.UploadCount(), 1);
+    mesh->MarkChanged();
+    cache.Get(mesh);
+    EXPECT_EQ(cache.UploadCount(), 2);
+    EXPECT_EQ(cache.Get(std::make_shared<Mesh>("empty")), nullptr);
+    mesh.reset();
+    cache.Prune();
+    EXPECT_EQ(cache.Size(), 0u);
+}
+
+TEST_F(RendererKindsTest, ShadersCompileAsGlslEs300) {
+    // The web build compiles the same sources as GLSL ES 3.00; desktop Mesa accepts
+    // that dialect too, so a desktop-only construct shows up here.
+    namespace src = shader_sources;
+    const std::pair<const char*, const char*> programs[] = {
+        {src::kLitVertex, src::kStandardFragment},    {src::kLitVertex, src::kToonFragment},
+        {src::kOutlineVertex, src::kOutlineFragment}, {src::kUnlitVertex, src::kUnlitFragment},
+        {src::kUiVertex, src::kUiFragment},           {src::kShadowVertex, src::kShadowFragment}};
+    for (auto [vs, fs] : programs) {
+        ShaderProgram program;
+        EXPECT_TRUE(program.Build("es", vs, fs, GlslTarget::Es300));
+    }
+}
+
+TEST_F(RendererKindsTest, BrokenShaderIsLoggedWithItsName) {
+    LogCapture log;
+    ShaderProgram program;
+    EXPECT_FALSE(program.Build("Broken", "void main() { gl_Position = vec4(0.0); }",
+                               "out vec4 c; void main() { c = undefinedThing; }"));
+    EXPECT_FALSE(program.IsValid());
+    EXPECT_EQ(log.Count(LogLevel::Error, "Shader 'Broken': fragment stage failed"), 1);
+}
+
+}  // namespace
+}  // namespace engine::testing
