@@ -1,6 +1,7 @@
 #pragma once
 // Steps a scene at a fixed frame time, with no window: tests, bots and benchmarks.
 
+#include "engine/log/log.h"
 #include "engine/scene/scene.h"
 
 namespace engine {
@@ -14,10 +15,18 @@ class FrameDriver {
     void RunFrames(int frames) {
         for (int i = 0; i < frames; ++i) scene_.Step(step_);
     }
-    // Runs whole frames until at least `seconds` of game time have passed.
+    // Runs whole frames until at least `seconds` of game time have passed. Stops with a
+    // warning if a frame passes no game time (time scale 0): it would never get there.
     void RunSeconds(float seconds) {
         float end = scene_.Clock().time + seconds - step_ * 0.001f;
-        while (scene_.Clock().time < end) scene_.Step(step_);
+        while (scene_.Clock().time < end) {
+            float before = scene_.Clock().time;
+            scene_.Step(step_);
+            if (!(scene_.Clock().time > before)) {
+                Log::Warning("FrameDriver: RunSeconds stopped early, game time is not advancing.");
+                return;
+            }
+        }
     }
     float Step() const { return step_; }
 
