@@ -11,5 +11,10 @@ if(gfx_test_sources AND TARGET engine_gfx AND TARGET engine_platform)
     FACESLING_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets")
   add_test(NAME engine_gfx_tests
            COMMAND ${CMAKE_CURRENT_LIST_DIR}/run_with_display.sh $<TARGET_FILE:engine_gfx_tests>)
-  set_tests_properties(engine_gfx_tests PROPERTIES LABELS engine_gfx_tests TIMEOUT 300)
+  # The GL driver is unloaded at exit with small allocations still held, and its leak
+  # reports then name no library a suppression could match: leak checks stay off for
+  # GL binaries only (every other sanitizer check stays on).
+  set(FACESLING_GL_SANITIZER_ENV "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
+  set_tests_properties(engine_gfx_tests PROPERTIES LABELS engine_gfx_tests TIMEOUT 300
+                       ENVIRONMENT "${FACESLING_GL_SANITIZER_ENV}")
 endif()

@@ -29,5 +29,6 @@ if(platform_test_sources AND TARGET engine_platform)
            COMMAND ${PROJECT_SOURCE_DIR}/tests/engine/gfx/run_with_display.sh
                    $<TARGET_FILE:engine_platform_tests> --gtest_filter=DesktopApp*)
   set_tests_properties(engine_platform_tests.window PROPERTIES
-    LABELS engine_platform_tests TIMEOUT 120 ENVIRONMENT "ALSOFT_DRIVERS=null")
+    LABELS engine_platform_tests TIMEOUT 120
+    ENVIRONMENT "ALSOFT_DRIVERS=null;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
 endif()
