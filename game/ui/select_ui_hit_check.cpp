@@ -1,9 +1,18 @@
 #include "game/ui/select_ui_hit_check.h"
 
+#include "engine/scene/scene.h"
 #include "game/input/input_manager.h"
 #include "game/ui/parts_select_ui.h"
 
 namespace game {
+
+void SelectUiHitCheck::Update() {
+    if (!_endedListener.IsValid()) return;  // no drag from a button is followed
+    engine::Scene* scene = GetScene();
+    if (!scene || scene->Touches().TouchCount() == 0) return;
+    if (scene->Touches().GetTouch(0).phase == engine::TouchPhase::Cancelled)
+        CancelCheckPointHitUi();
+}
 
 bool SelectUiHitCheck::Contains(const engine::RectTransform& rect, engine::Vec2 point) const {
     return engine::RectTransform::RectangleContainsScreenPoint(rect, point, uiCamera.Get());
@@ -92,6 +101,16 @@ void SelectUiHitCheck::ProcessButtonClick() {
     b->ResetCloneMeshPosition();
     b->HideCloneMesh();
     _button = nullptr;
+}
+
+void SelectUiHitCheck::CancelCheckPointHitUi() {
+    if (PartsButton* b = _button.Get()) {
+        b->ResetCloneMeshPosition();
+        b->HideCloneMesh();
+    }
+    _button = nullptr;
+    _isDragSuccess = false;
+    RemoveInputCallbacks();
 }
 
 void SelectUiHitCheck::Reflect(engine::FieldVisitor& v) {

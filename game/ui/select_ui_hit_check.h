@@ -30,6 +30,11 @@ class SelectUiHitCheck : public SingletonComponent<SelectUiHitCheck> {
 
     void Reflect(engine::FieldVisitor& v) override;
 
+  protected:
+    // A cancelled touch never reports its end to the dispatcher's listeners: drop the
+    // gesture here, or the next touch's release would press the button.
+    void Update() override;
+
   private:
     bool Contains(const engine::RectTransform& rect, engine::Vec2 point) const;
     void CheckPointHitSelectButton(engine::Vec2 point);
@@ -37,6 +42,7 @@ class SelectUiHitCheck : public SingletonComponent<SelectUiHitCheck> {
     void EndCheckPointHitUi();
     void MoveButtonMesh(engine::Vec3 point);
     void ProcessButtonClick();
+    void CancelCheckPointHitUi();
     void AddInputCallbacks();
     void RemoveInputCallbacks();
 

@@ -161,6 +161,29 @@ TEST_F(TrayDragTest, ComingBackOverTheTrayStillPressesOnRelease) {
     EXPECT_FALSE(Button(3)->CloneMesh()->ActiveSelf());
 }
 
+TEST_F(TrayDragTest, ACancelledDragHidesThePreviewAndTheNextTouchPressesNothing) {
+    BuildTrayLevel();
+    StartPlay();
+    game::PartsButton* button = Button(3);
+    const Vec3 modelAt = button->mesh->GetTransform().Position();
+    Touch(TouchPhase::Began, ButtonCentre(3));
+    Touch(TouchPhase::Moved, OverFace());
+    Touch(TouchPhase::Moved, {700, 1200});
+    ASSERT_TRUE(button->CloneMesh()->ActiveSelf());
+    Touch(TouchPhase::Cancelled, {700, 1200});  // the system took the touch away
+    EXPECT_FALSE(button->CloneMesh()->ActiveSelf());
+    EXPECT_EQ(button->CloneMesh()->GetTransform().Position(), modelAt);
+    EXPECT_EQ(hitCheck_->PressedButton(), nullptr);
+    EXPECT_FALSE(hitCheck_->IsDragSuccess());
+    // The dispatcher never saw that touch end; the next one's release picks no part.
+    Tap({540, 1300});
+    EXPECT_EQ(controller_->ActiveIndex(), 0);
+    EXPECT_TRUE(IsEnabled(3));
+    // And the tray works as before afterwards.
+    Drag(ButtonCentre(3), {OverFace()});
+    EXPECT_EQ(controller_->ActiveIndex(), 3);
+}
+
 TEST_F(TrayDragTest, ThePreviewIsReusedFromTheModelOnALaterDrag) {
     BuildTrayLevel();
     StartPlay();
