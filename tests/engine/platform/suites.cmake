@@ -25,6 +25,10 @@ if(platform_test_sources AND TARGET engine_platform)
            COMMAND engine_platform_tests --gtest_filter=NoDevice*)
   set_tests_properties(engine_platform_tests.no_device PROPERTIES
     LABELS engine_platform_tests TIMEOUT 120 ENVIRONMENT "ALSOFT_DRIVERS=no-such-driver")
+  add_test(NAME engine_platform_tests.command_line
+           COMMAND engine_platform_tests --gtest_filter=DesktopCommandLine*)
+  set_tests_properties(engine_platform_tests.command_line PROPERTIES
+    LABELS engine_platform_tests TIMEOUT 60)
   add_test(NAME engine_platform_tests.window
            COMMAND ${PROJECT_SOURCE_DIR}/tests/engine/gfx/run_with_display.sh
                    $<TARGET_FILE:engine_platform_tests> --gtest_filter=DesktopApp*)
