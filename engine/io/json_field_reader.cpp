@@ -252,7 +252,7 @@ void JsonFieldReader::ResolveRef(const json& value, const std::string& path, Ref
         return;
     }
     for (auto& [key, item] : value.items()) {
-        if (key != "ref" && key != "component" && key != "index") {
+        if (key != "ref" && key != "component" && key != "index" && key != "child") {
             context_.Fail(path + "/" + JsonPointerSegment(key),
                           "unknown key \"" + key + "\" in a reference");
             return;
@@ -270,7 +270,23 @@ void JsonFieldReader::ResolveRef(const json& value, const std::string& path, Ref
                                          std::to_string(id.get<long long>()) + " in this file");
         return;
     }
-    SceneObject& object = *found->second;
+    SceneObject* holder = found->second;
+    // "child" reaches below the object, e.g. into a nested prefab instance's model.
+    if (auto child = value.find("child"); child != value.end()) {
+        if (!child->is_string() || child->get<std::string>().empty()) {
+            context_.Fail(path + "/child", "expected a child path such as \"Model/Eyelid\"");
+            return;
+        }
+        SceneObject* below = holder->FindChild(child->get<std::string>());
+        if (!below) {
+            context_.Fail(path + "/child", "object " + std::to_string(id.get<long long>()) +
+                                               " (\"" + holder->Name() + "\") has no child \"" +
+                                               child->get<std::string>() + "\"");
+            return;
+        }
+        holder = below;
+    }
+    SceneObject& object = *holder;
     Object* target = nullptr;
     auto component = value.find("component");
     auto index = value.find("index");

@@ -258,6 +258,33 @@ TEST_F(SceneFileTest, ReferenceFormsPickTheirTargets) {
         "number 2");
 }
 
+TEST_F(SceneFileTest, ChildPathsReachInsideNestedPrefabInstances) {
+    // Object 1 is a copy of the abby prefab; its eyes come from the prefab, not this file.
+    const char* text = R"({"objects": [
+        {"id": 1, "prefab": "Prefabs/Faces/abby"},
+        {"components": [{"type": "Face", "fields": {
+            "leftEye": {"ref": 1, "child": "LeftEye", "component": "Part"},
+            "parts": [{"ref": 1, "child": "RightEye"}]}}]}]})";
+    engine::SceneFileReader reader(registry_, &resources_);
+    auto roots = reader.ReadScene(text, "child.json");
+    ASSERT_TRUE(roots) << reader.Error()->Text();
+    SceneObject& abby = *(*roots)[0];
+    auto* face = (*roots)[1]->GetComponent<Face>();
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->leftEye.Get(), abby.FindChild("LeftEye")->GetComponent<Part>());
+    ASSERT_EQ(face->parts.size(), 1u);
+    EXPECT_EQ(face->parts[0].Get(), abby.FindChild("RightEye"));
+
+    LogCapture log;
+    EXPECT_FALSE(reader.ReadScene(
+        R"({"objects": [{"id": 1, "prefab": "Prefabs/Faces/abby"},
+            {"components": [{"type": "Face", "fields": {"leftEye": {"ref": 1, "child": "Nose"}}}]}]})",
+        "child.json"));
+    EXPECT_EQ(reader.Error()->Text(),
+              "child.json: /objects/1/components/0/fields/leftEye/child: object 1 (\"Abby\") has "
+              "no child \"Nose\"");
+}
+
 TEST_F(SceneFileTest, TheDumpIsTheFileFormatAndReadsBackTheSame) {
     std::shared_ptr<SceneObject> abby = resources_.LoadPrefab("Prefabs/Faces/abby");
     ASSERT_TRUE(abby);

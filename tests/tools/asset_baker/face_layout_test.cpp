@@ -114,7 +114,7 @@ TEST(FaceLayout, PartsSitOnTheColliderAndFaceIntoIt) {
     }
 }
 
-TEST(FaceLayout, LeftPartsSitAtNegativeXAndRightPartsMirrorThem) {
+TEST(FaceLayout, LeftPartsSitOnTheViewersRightAndRightPartsMirrorThem) {
     for (const std::string c : {"abby", "abby_toon"}) {
         SCOPED_TRACE(c);
         std::map<std::string, Vec3> positions;
@@ -125,7 +125,7 @@ TEST(FaceLayout, LeftPartsSitAtNegativeXAndRightPartsMirrorThem) {
         for (const std::string part : {"eye", "eyebrow"}) {
             const Vec3 left = positions[part + "_l"];
             const Vec3 right = positions[part + "_r"];
-            EXPECT_LT(left.x, -0.1f);
+            EXPECT_GT(left.x, 0.1f);
             EXPECT_NEAR(right.x, -left.x, 1e-4f);
             EXPECT_NEAR(right.y, left.y, 1e-4f);
             EXPECT_NEAR(right.z, left.z, 1e-4f);
@@ -135,6 +135,22 @@ TEST(FaceLayout, LeftPartsSitAtNegativeXAndRightPartsMirrorThem) {
         EXPECT_GT(positions["eyebrow_l"].y, positions["eye_l"].y);
         EXPECT_GT(positions["eye_l"].y, positions["nose"].y);
         EXPECT_GT(positions["nose"].y, positions["lip"].y);
+    }
+}
+
+TEST(FaceLayout, EveryPartCanBeAimedAtFromTheAimCentre) {
+    // The aiming swings a part 45 degrees sideways and -15..55 degrees up from the origin.
+    for (const std::string c : {"abby", "abby_toon"}) {
+        SCOPED_TRACE(c);
+        for (const auto& part : LoadLayout(c)["parts"]) {
+            SCOPED_TRACE(part["part"].get<std::string>());
+            const Vec3 n = ToVec3(part["position"]).Normalized();
+            const float horizontal = std::asin(n.x) * 57.29578f;
+            const float vertical = std::atan(n.y / -n.z) * 57.29578f;
+            EXPECT_LT(std::fabs(horizontal), 40.0f);
+            EXPECT_GT(vertical, -12.0f);
+            EXPECT_LT(vertical, 50.0f);
+        }
     }
 }
 

@@ -45,7 +45,7 @@ PartPlacement PlacementOf(FacePartKind kind, const CharacterStyle& style) {
     const FaceSpot spot = SpotOf(kind, style);
     const Vec3 dir = HeadShape::SpotDirection(spot.yawDegrees, spot.pitchDegrees);
     PartPlacement placement;
-    placement.position = shape.SurfacePoint(dir);
+    placement.position = shape.SurfacePoint(dir) + Vec3{0.0f, kAimCentreDrop, 0.0f};
     placement.surfaceNormal = shape.NormalAlong(dir);
     const Vec3 n = placement.surfaceNormal;
     const float level = std::sqrt(n.x * n.x + n.z * n.z);
@@ -59,14 +59,16 @@ std::string LayoutJson(const CharacterStyle& style) {
     nlohmann::ordered_json doc;
     doc["character"] = style.name;
     doc["space"] =
-        "head-local game space: x right, y up, z into the screen; the face looks toward -z";
+        "head-local game space: x right, y up, z into the screen; the face looks toward -z; the "
+        "origin is the aim centre, below the head's middle";
     doc["headModel"] = "Models/Faces/" + style.name + "_head";
-    doc["headCenter"] = ToJson(Vec3::Zero());
+    doc["headCenter"] = ToJson(Vec3{0.0f, kAimCentreDrop, 0.0f});
+    doc["aimCenter"] = ToJson(Vec3::Zero());
     doc["faceSurfaceNode"] = "FaceSurface";
     doc["shader"] = style.shader;
     doc["mirror"] =
-        "left parts (eye_l, eyebrow_l) sit at x < 0, the viewer's left; right parts mirror them in "
-        "x";
+        "left parts (eye_l, eyebrow_l) are the character's left, at x > 0 (the viewer's right); "
+        "right parts mirror them in x";
     doc["rotationOrder"] = "Euler degrees (x, y, z): turn about z, then x, then y";
     nlohmann::ordered_json parts = nlohmann::ordered_json::array();
     for (FacePartKind kind : kAllFacePartKinds) {

@@ -10,6 +10,11 @@
 
 namespace baker {
 
+// The files' origin is the aim centre the parts are judged around, this far below the
+// head's middle: from there every part's vertical angle lies inside the aiming range
+// (-15 to 55 degrees), the lips included.
+inline constexpr float kAimCentreDrop = 0.4f;
+
 struct PartPlacement {
     engine::Vec3 position;       // on the skin, head-local
     engine::Vec3 eulerDegrees;   // (0, yaw, 0): forward = the skin normal made level, inward

@@ -39,13 +39,14 @@ std::string TypeNameOf(FacePartKind kind) {
 }
 
 float SideOf(FacePartKind kind) {
+    // The character's own left: the face looks at the player, so it is the viewer's right.
     switch (kind) {
         case FacePartKind::EyeLeft:
         case FacePartKind::EyebrowLeft:
-            return -1.0f;
+            return 1.0f;
         case FacePartKind::EyeRight:
         case FacePartKind::EyebrowRight:
-            return 1.0f;
+            return -1.0f;
         default:
             return 0.0f;
     }

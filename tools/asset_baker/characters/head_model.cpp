@@ -1,5 +1,7 @@
 #include "tools/asset_baker/characters/head_model.h"
 
+#include "tools/asset_baker/characters/face_layout.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -144,6 +146,10 @@ Model BuildHeadModel(const CharacterStyle& style) {
     surface.material.hints.clear();
     surface.isHidden = true;
     root.children.push_back(std::move(surface));
+    // Every mesh moves up so the origin is the aim centre (see face_layout.h).
+    for (ModelNode& child : root.children)
+        if (child.mesh)
+            for (Vec3& p : child.mesh->positions) p.y += kAimCentreDrop;
     Model model;
     model.name = root.name;
     model.roots.push_back(std::move(root));
