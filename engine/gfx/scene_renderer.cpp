@@ -81,8 +81,7 @@ void SceneRenderer::Render(Scene& scene, int width, int height) {
         float k = light->intensity;
         lightColor_ = {light->color.r * k, light->color.g * k, light->color.b * k, 1.0f};
         shadowStrength_ = std::clamp(light->shadowStrength, 0.0f, 1.0f);
-        if (desc_.shadows && light->castsShadows && lists.hasShadowBounds)
-            DrawShadowMap(lists, *light);
+        if (desc_.shadows && light->castsShadows && lists.hasCasters) DrawShadowMap(lists, *light);
     }
 
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
@@ -136,10 +135,15 @@ void SceneRenderer::Collect(SceneObject& object, bool underCanvas, FrameLists& l
             Vec3 lo, hi;
             item.center =
                 WorldBounds(model, item.mesh->BoundsMin(), item.mesh->BoundsMax(), lo, hi);
+            bool isOpaque = item.material && !item.material->IsTransparent();
+            if (!underCanvas && renderer->CastsShadows() && isOpaque) {
+                lists.casterMin = Vec3::Min(lists.casterMin, lo);
+                lists.casterMax = Vec3::Max(lists.casterMax, hi);
+                lists.hasCasters = true;
+            }
             if (!underCanvas && (renderer->CastsShadows() || renderer->ReceivesShadows())) {
                 lists.boundsMin = Vec3::Min(lists.boundsMin, lo);
                 lists.boundsMax = Vec3::Max(lists.boundsMax, hi);
-                lists.hasShadowBounds = true;
             }
         }
         if (underCanvas)
@@ -152,7 +156,8 @@ void SceneRenderer::Collect(SceneObject& object, bool underCanvas, FrameLists& l
 
 void SceneRenderer::DrawShadowMap(FrameLists& lists, const Light& light) {
     if (!shadowMap_.Ensure(desc_.shadowMapSize)) return;
-    lightViewProj_ = ShadowMap::FitLight(lightDirection_, lists.boundsMin, lists.boundsMax);
+    lightViewProj_ = ShadowMap::FitLight(lightDirection_, lists.casterMin, lists.casterMax,
+                                         lists.boundsMin, lists.boundsMax);
     shadowMap_.BeginCasters();
     glDisable(GL_SCISSOR_TEST);
     glEnable(GL_DEPTH_TEST);

@@ -32,7 +32,7 @@ struct SceneRendererDesc {
     std::filesystem::path assetsRoot = "assets";  // fonts are read from here
     bool shadows = true;
     int shadowMapSize = ShadowMap::kDefaultSize;
-    Color ambient{0.42f, 0.44f, 0.50f, 1.0f};  // display-space colour of the shadowed side
+    Color ambient{0.50f, 0.50f, 0.55f, 1.0f};  // display-space colour of the shadowed side
 };
 
 struct RenderStats {

@@ -29,9 +29,12 @@ struct SceneRenderer::FrameLists {
         int layer = 0;
     };
     std::vector<UiEntry> ui;
-    Vec3 boundsMin{1e30f, 1e30f, 1e30f};  // casters and receivers, for the shadow map
+    // World boxes for fitting the shadow map: casters, and casters with receivers.
+    Vec3 casterMin{1e30f, 1e30f, 1e30f};
+    Vec3 casterMax{-1e30f, -1e30f, -1e30f};
+    Vec3 boundsMin{1e30f, 1e30f, 1e30f};
     Vec3 boundsMax{-1e30f, -1e30f, -1e30f};
-    bool hasShadowBounds = false;
+    bool hasCasters = false;
 };
 
 struct SceneRenderer::CameraView {

@@ -45,7 +45,7 @@ std::string ShaderProgram::Prelude(GlslTarget target) {
 bool ShaderProgram::Build(std::string_view name, std::string_view vertexSource,
                           std::string_view fragmentSource, GlslTarget target) {
     name_ = std::string(name);
-    std::string prelude = Prelude(target);
+    std::string prelude = Prelude(kGlIsEs ? GlslTarget::Es300 : target);
     unsigned vs = CompileStage(GL_VERTEX_SHADER, name, prelude + std::string(vertexSource));
     unsigned fs = CompileStage(GL_FRAGMENT_SHADER, name, prelude + std::string(fragmentSource));
     if (!vs || !fs) {

@@ -52,16 +52,26 @@ void ShadowMap::BeginCasters() const {
     glClear(GL_DEPTH_BUFFER_BIT);
 }
 
-Mat4 ShadowMap::FitLight(Vec3 direction, Vec3 boxMin, Vec3 boxMax) {
+Mat4 ShadowMap::FitLight(Vec3 direction, Vec3 casterMin, Vec3 casterMax, Vec3 sceneMin,
+                         Vec3 sceneMax) {
     Vec3 forward = direction.Normalized();
     if (forward.SqrMagnitude() < 0.5f) forward = Vec3::Forward();
-    Vec3 center = (boxMin + boxMax) * 0.5f;
-    float radius = std::max((boxMax - boxMin).Magnitude() * 0.5f, 0.01f);
+    Vec3 center = (casterMin + casterMax) * 0.5f;
+    float radius = std::max((casterMax - casterMin).Magnitude() * 0.5f, 0.01f);
     // A view basis looking along the light (left-handed: x right, y up, z forward).
     Vec3 up = std::fabs(forward.y) > 0.99f ? Vec3::Forward() : Vec3::Up();
     Vec3 right = Vec3::Cross(up, forward).Normalized();
     up = Vec3::Cross(forward, right);
-    Vec3 eye = center - forward * (radius * 2.0f);
+    // Depth range: every corner of the scene box, seen from the casters' centre.
+    float nearest = -radius, farthest = radius;
+    for (int i = 0; i < 8; ++i) {
+        Vec3 corner{i & 1 ? sceneMax.x : sceneMin.x, i & 2 ? sceneMax.y : sceneMin.y,
+                    i & 4 ? sceneMax.z : sceneMin.z};
+        float along = Vec3::Dot(corner - center, forward);
+        nearest = std::min(nearest, along);
+        farthest = std::max(farthest, along);
+    }
+    Vec3 eye = center + forward * (nearest - 0.1f);
     Mat4 view;
     view.At(0, 0) = right.x;
     view.At(0, 1) = right.y;
@@ -75,7 +85,8 @@ Mat4 ShadowMap::FitLight(Vec3 direction, Vec3 boxMin, Vec3 boxMax) {
     view.At(0, 3) = -Vec3::Dot(right, eye);
     view.At(1, 3) = -Vec3::Dot(up, eye);
     view.At(2, 3) = -Vec3::Dot(forward, eye);
-    return Mat4::Ortho(-radius, radius, -radius, radius, radius * 0.5f, radius * 3.5f) * view;
+    float depth = farthest - nearest + 0.2f;
+    return Mat4::Ortho(-radius, radius, -radius, radius, 0.0f, depth) * view;
 }
 
 }  // namespace engine

@@ -10,7 +10,7 @@ namespace engine {
 
 class ShadowMap {
   public:
-    static constexpr int kDefaultSize = 2048;
+    static constexpr int kDefaultSize = 1024;
 
     ShadowMap() = default;
     ~ShadowMap();
@@ -24,8 +24,11 @@ class ShadowMap {
     int Size() const { return size_; }
     unsigned DepthTexture() const { return depth_; }
 
-    // An orthographic view along `direction` that holds the box [min, max].
-    static Mat4 FitLight(Vec3 direction, Vec3 boxMin, Vec3 boxMax);
+    // An orthographic view along `direction`: across, it just holds the casters' box
+    // (shadows fall only where casters are, so texels are spent there); along the
+    // light, it holds the whole scene box so every receiver gets compared.
+    static Mat4 FitLight(Vec3 direction, Vec3 casterMin, Vec3 casterMax, Vec3 sceneMin,
+                         Vec3 sceneMax);
 
   private:
     int size_ = 0;
