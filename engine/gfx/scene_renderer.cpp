@@ -126,7 +126,7 @@ void SceneRenderer::Collect(SceneObject& object, bool underCanvas, FrameLists& l
         if (!renderer) continue;
         DrawItem item;
         item.renderer = renderer;
-        item.material = renderer->GetMaterial().get();
+        item.material = MaterialOf(*renderer);
         item.mesh = MeshOf(*renderer);
         item.order = static_cast<int>(lists.world.size() + lists.ui.size());
         Mat4 model = object.GetTransform().LocalToWorld();
@@ -269,6 +269,14 @@ void SceneRenderer::DrawOne(DrawItem& item, const CameraView& view) {
     } else if (dynamic_cast<TextLabel*>(&r)) {
         DrawTextLabel(r, *item.material, view);
     }
+}
+
+Material* SceneRenderer::MaterialOf(Renderer& renderer) {
+    // Never GetMaterial(): that would give the renderer its own copy as a side effect.
+    if (auto shared = renderer.SharedMaterial()) return shared.get();
+    auto& fallback = defaultMaterials_[renderer.DefaultShader()];
+    if (!fallback) fallback = std::make_unique<Material>(renderer.DefaultShader());
+    return fallback.get();
 }
 
 ShaderProgram& SceneRenderer::ProgramFor(const Material& material) {

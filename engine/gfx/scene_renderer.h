@@ -7,7 +7,9 @@
 // contexts are the platform's job.
 
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/gfx/font_library.h"
@@ -17,6 +19,7 @@
 #include "engine/gfx/shadow_map.h"
 #include "engine/gfx/texture_cache.h"
 #include "engine/math/color.h"
+#include "engine/render/material.h"
 #include "engine/scene/scene.h"
 
 namespace engine {
@@ -82,6 +85,8 @@ class SceneRenderer {
     void SetUnlitUniforms(ShaderProgram& program, const Material& material, Color tint,
                           const CameraView& view);
     ShaderProgram& ProgramFor(const Material& material);
+    // What a renderer draws with: its material, or a default one of its shader.
+    Material* MaterialOf(Renderer& renderer);
     void ApplyBlend(bool isTransparent, const Material& material);
 
     SceneRendererDesc desc_;
@@ -101,6 +106,7 @@ class SceneRenderer {
     Color lightColor_ = Color::Black();
     float shadowStrength_ = 1.0f;
     int framesSincePrune_ = 0;
+    std::map<std::string, std::unique_ptr<Material>> defaultMaterials_;
     int nextStencilMark_ = 1;  // 1..255, the next outlined model's stencil value
 };
 

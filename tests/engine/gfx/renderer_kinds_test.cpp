@@ -144,3 +144,28 @@ TEST_F(RendererKindsTest, BrokenShaderIsLoggedWithItsName) {
 
 }  // namespace
 }  // namespace engine::testing
+
+namespace engine::testing {
+namespace {
+
+TEST_F(RendererKindsTest, DrawingLeavesSharedMaterialsShared) {
+    // A shared material stays shared after drawing, so editing it shows on the next frame.
+    AddCamera(scene_, {0, 0, -5}, Color::Black());
+    auto shared = std::make_shared<Material>("Unlit");
+    shared->SetMainColor(Color::Red());
+    MeshRenderer& quad = AddMesh(scene_, MakeQuad(2.0f), shared, {0, 0, 0});
+    EXPECT_GT(PixelAt(RenderScene(scene_, kSize, kSize), kSize / 2, kSize / 2).r, 200);
+    EXPECT_FALSE(quad.HasOwnMaterial());
+    shared->SetMainColor(Color::Green());
+    EXPECT_GT(PixelAt(RenderScene(scene_, kSize, kSize), kSize / 2, kSize / 2).g, 200);
+    // A renderer with no material draws with its shader's default (white).
+    auto& bare = scene_.CreateObject("bare");
+    bare.GetTransform().SetPosition({0, 0, -1});
+    bare.AddComponent<MeshRenderer>().SetSharedMesh(MakeQuad(0.5f));
+    Rgb c = PixelAt(RenderScene(scene_, kSize, kSize), kSize / 2, kSize / 2);
+    EXPECT_GT(c.r + c.g + c.b, 600);
+    EXPECT_FALSE(bare.GetComponent<MeshRenderer>()->HasOwnMaterial());
+}
+
+}  // namespace
+}  // namespace engine::testing
