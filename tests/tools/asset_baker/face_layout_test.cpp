@@ -142,7 +142,8 @@ TEST(FaceLayout, EveryPartCanBeAimedAtFromTheAimCentre) {
     // The aiming swings a part 45 degrees sideways and -15..55 degrees up from the origin.
     for (const std::string c : {"abby", "abby_toon"}) {
         SCOPED_TRACE(c);
-        for (const auto& part : LoadLayout(c)["parts"]) {
+        const auto layout = LoadLayout(c);
+        for (const auto& part : layout["parts"]) {
             SCOPED_TRACE(part["part"].get<std::string>());
             const Vec3 n = ToVec3(part["position"]).Normalized();
             const float horizontal = std::asin(n.x) * 57.29578f;
