@@ -117,45 +117,78 @@ const GlyphAtlas::Glyph& GlyphAtlas::Find(std::uint32_t cp) const {
     return ascii_['?' - 32];
 }
 
-TextLayout GlyphAtlas::Layout(std::string_view utf8, float horizontal) const {
-    TextLayout layout;
-    layout.ascent = ascent_;
-    struct Line {
-        size_t first;
-        float width;
-    };
-    std::vector<Line> lines{{0, 0.0f}};
-    float penX = 0.0f;
-    float baseline = 0.0f;
+float GlyphAtlas::Advance(const std::vector<std::uint32_t>& text, size_t from, size_t to) const {
+    float width = 0.0f;
+    for (size_t k = from; k < to; ++k) width += Find(text[k]).advance;
+    return width;
+}
+
+std::vector<std::vector<std::uint32_t>> GlyphAtlas::WrapLines(std::string_view utf8,
+                                                              float maxWidth) const {
+    std::vector<std::vector<std::uint32_t>> lines(1);
+    std::vector<std::uint32_t> cps;
     for (size_t i = 0; i < utf8.size();) {
         std::uint32_t cp = NextCodePoint(utf8, i);
-        if (cp == '\n') {
-            lines.back().width = penX;
-            lines.push_back({layout.quads.size(), 0.0f});
-            penX = 0.0f;
-            baseline -= lineHeight_;
+        cps.push_back(cp == '\r' || cp == '\t' ? ' ' : cp);
+    }
+    size_t k = 0;
+    while (k < cps.size()) {
+        if (cps[k] == '\n') {
+            lines.emplace_back();
+            ++k;
             continue;
         }
-        if (cp == '\r' || cp == '\t') cp = ' ';
-        const Glyph& g = Find(cp);
-        if (g.x1 > g.x0 && g.y1 > g.y0) {
-            // stb_truetype's y runs down; ours runs up from the baseline.
-            layout.quads.push_back({{penX + g.x0, baseline - g.y1},
-                                    {penX + g.x1, baseline - g.y0},
-                                    {g.u0, g.v1},
-                                    {g.u1, g.v0}});
+        // One word with the spaces before it.
+        size_t wordStart = k;
+        while (k < cps.size() && cps[k] == ' ') ++k;
+        size_t letters = k;
+        while (k < cps.size() && cps[k] != ' ' && cps[k] != '\n') ++k;
+        auto& line = lines.back();
+        float lineWidth = Advance(line, 0, line.size());
+        bool fits = maxWidth <= 0.0f || lineWidth + Advance(cps, wordStart, k) <= maxWidth;
+        if (fits || line.empty()) {
+            line.insert(line.end(), cps.begin() + static_cast<std::ptrdiff_t>(wordStart),
+                        cps.begin() + static_cast<std::ptrdiff_t>(k));
+        } else {
+            lines.emplace_back(cps.begin() + static_cast<std::ptrdiff_t>(letters),
+                               cps.begin() + static_cast<std::ptrdiff_t>(k));
         }
-        penX += g.advance;
+        // A word wider than the whole box is cut where it overflows.
+        while (maxWidth > 0.0f && lines.back().size() > 1 &&
+               Advance(lines.back(), 0, lines.back().size()) > maxWidth) {
+            auto& over = lines.back();
+            size_t cut = over.size() - 1;
+            while (cut > 1 && Advance(over, 0, cut) > maxWidth) --cut;
+            std::vector<std::uint32_t> rest(over.begin() + static_cast<std::ptrdiff_t>(cut),
+                                            over.end());
+            over.resize(cut);
+            lines.push_back(std::move(rest));
+        }
     }
-    lines.back().width = penX;
-    for (auto& line : lines) layout.width = std::max(layout.width, line.width);
-    for (size_t l = 0; l < lines.size(); ++l) {
-        float shift = (layout.width - lines[l].width) * horizontal;
-        size_t end = l + 1 < lines.size() ? lines[l + 1].first : layout.quads.size();
-        for (size_t q = lines[l].first; q < end; ++q) {
-            layout.quads[q].min.x += shift;
-            layout.quads[q].max.x += shift;
+    return lines;
+}
+
+TextLayout GlyphAtlas::Layout(std::string_view utf8, float horizontal, float maxWidth) const {
+    TextLayout layout;
+    layout.ascent = ascent_;
+    auto lines = WrapLines(utf8, maxWidth);
+    for (const auto& line : lines)
+        layout.width = std::max(layout.width, Advance(line, 0, line.size()));
+    float baseline = 0.0f;
+    for (const auto& line : lines) {
+        float penX = (layout.width - Advance(line, 0, line.size())) * horizontal;
+        for (std::uint32_t cp : line) {
+            const Glyph& g = Find(cp);
+            if (cp != ' ' && g.x1 > g.x0 && g.y1 > g.y0) {
+                // stb_truetype's y runs down; ours runs up from the baseline.
+                layout.quads.push_back({{penX + g.x0, baseline - g.y1},
+                                        {penX + g.x1, baseline - g.y0},
+                                        {g.u0, g.v1},
+                                        {g.u1, g.v0}});
+            }
+            penX += g.advance;
         }
+        baseline -= lineHeight_;
     }
     layout.lineCount = static_cast<int>(lines.size());
     layout.height = lineHeight_ * static_cast<float>(lines.size());

@@ -42,9 +42,10 @@ class GlyphAtlas {
     int Height() const { return height_; }
     const std::vector<std::uint8_t>& Pixels() const { return pixels_; }  // rows top to bottom
 
-    // Lines split at '\n'; each line aligned by `horizontal` (0 left, 0.5 centre, 1 right)
-    // within the widest line.
-    TextLayout Layout(std::string_view utf8, float horizontal) const;
+    // Lines split at '\n' and, when `maxWidth` > 0 (font pixels), wrapped at spaces to
+    // fit it (a word wider than that is cut). Each line is aligned by `horizontal`
+    // (0 left, 0.5 centre, 1 right) within the widest line.
+    TextLayout Layout(std::string_view utf8, float horizontal, float maxWidth = 0.0f) const;
 
   private:
     struct Glyph {
@@ -53,6 +54,8 @@ class GlyphAtlas {
         float advance;
     };
     const Glyph& Find(std::uint32_t codePoint) const;
+    float Advance(const std::vector<std::uint32_t>& text, size_t from, size_t to) const;
+    std::vector<std::vector<std::uint32_t>> WrapLines(std::string_view utf8, float maxWidth) const;
 
     float pixelSize_ = 0.0f;
     float lineHeight_ = 0.0f;

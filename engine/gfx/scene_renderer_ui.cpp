@@ -95,8 +95,8 @@ void SceneRenderer::DrawText(const Text& text, const CameraView& view) {
     if (!face.atlas || worldSize <= 0.0f) return;
 
     float h = HorizontalFraction(text.alignment), v = VerticalFraction(text.alignment);
-    TextLayout layout = face.atlas->Layout(text.text, h);
     float unit = worldSize / face.atlas->PixelSize();
+    TextLayout layout = face.atlas->Layout(text.text, h, box.width / unit);
     float blockWidth = layout.width * unit, blockHeight = layout.height * unit;
     float left = box.x + (box.width - blockWidth) * h;
     float bottom = box.y + (box.height - blockHeight) * v;

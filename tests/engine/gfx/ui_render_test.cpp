@@ -136,6 +136,29 @@ TEST_F(UiRenderTest, TextInkStaysInsideItsRectangle) {
     EXPECT_EQ(outside, 0);
 }
 
+TEST_F(UiRenderTest, LongTextWrapsInsideANarrowRectangle) {
+    SceneObject& o = AddElement("Hint", {200, 800, 480, 480});  // screen 50,200 120x120
+    auto& text = o.AddComponent<Text>();
+    text.text = "Sling every part to its place";
+    text.fontSize = 80.0f;  // 20 px on screen: three or four lines
+    text.color = Color::White();
+    PixelImage image = RenderScene(scene_, kWidth, kHeight);
+    int inside = 0, outside = 0, rowsWithInk = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        bool rowHasInk = false;
+        for (int x = 0; x < kWidth; ++x) {
+            bool isInside = x >= 50 && x < 170 && y >= 200 && y < 320;
+            bool ink = IsInk(PixelAt(image, x, y));
+            if (ink) ++(isInside ? inside : outside);
+            rowHasInk = rowHasInk || ink;
+        }
+        rowsWithInk += rowHasInk;
+    }
+    EXPECT_GT(inside, 200);
+    EXPECT_EQ(outside, 0);
+    EXPECT_GT(rowsWithInk, 50);  // several lines, not one
+}
+
 TEST_F(UiRenderTest, LaterSiblingsDrawOnTop) {
     SceneObject& under = AddElement("Under", {200, 400, 400, 400});
     under.AddComponent<Image>().color = Color::Red();

@@ -1,0 +1,69 @@
+// Glyph layout from the shipped font: sizes, lines, wrapping, alignment, bad input.
+// Needs no GL context.
+
+#include <gtest/gtest.h>
+
+#include "engine/gfx/glyph_atlas.h"
+#include "engine/log/log.h"
+
+namespace engine {
+namespace {
+
+class GlyphAtlasTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        atlas_ =
+            GlyphAtlas::Load(std::string(FACESLING_ASSETS_DIR) + "/Fonts/DejaVuSans.ttf", 32.0f);
+        ASSERT_NE(atlas_, nullptr);
+    }
+    std::unique_ptr<GlyphAtlas> atlas_;
+};
+
+TEST_F(GlyphAtlasTest, LongerTextIsWiderAndNewlinesAddLines) {
+    TextLayout one = atlas_->Layout("Hi", 0.0f);
+    TextLayout two = atlas_->Layout("Hi there", 0.0f);
+    TextLayout lines = atlas_->Layout("Hi\nthere", 0.0f);
+    EXPECT_GT(two.width, one.width);
+    EXPECT_EQ(one.lineCount, 1);
+    EXPECT_EQ(lines.lineCount, 2);
+    EXPECT_NEAR(lines.height, 2 * atlas_->LineHeight(), 1e-3);
+    EXPECT_EQ(one.quads.size(), 2u);
+    EXPECT_EQ(two.quads.size(), 7u);  // the space draws nothing
+}
+
+TEST_F(GlyphAtlasTest, WrapsAtSpacesToFitAndCutsOverlongWords) {
+    float wordWidth = atlas_->Layout("faces", 0.0f).width;
+    TextLayout wrapped = atlas_->Layout("faces faces faces", 0.0f, wordWidth * 1.5f);
+    EXPECT_EQ(wrapped.lineCount, 3);
+    EXPECT_LE(wrapped.width, wordWidth * 1.5f);
+    TextLayout cut = atlas_->Layout("facesfacesfaces", 0.0f, wordWidth);
+    EXPECT_EQ(cut.lineCount, 3);
+    EXPECT_LE(cut.width, wordWidth + 1e-3f);
+    for (const GlyphQuad& q : cut.quads) EXPECT_LE(q.max.x, wordWidth + 2.0f);
+}
+
+TEST_F(GlyphAtlasTest, AlignmentShiftsShorterLines) {
+    TextLayout left = atlas_->Layout("wide line\nx", 0.0f);
+    TextLayout right = atlas_->Layout("wide line\nx", 1.0f);
+    EXPECT_NEAR(right.quads.back().max.x, right.width, 3.0f);
+    EXPECT_LT(left.quads.back().max.x, left.width * 0.5f);
+}
+
+TEST_F(GlyphAtlasTest, BadUtf8AndUnknownCharactersStillDraw) {
+    TextLayout odd = atlas_->Layout("a\xff\xc3(\xe2\x82\xac", 0.0f);  // bad bytes, euro sign
+    EXPECT_GE(odd.quads.size(), 3u);                                  // '?' stands in
+    TextLayout latin = atlas_->Layout("\xc3\xa9", 0.0f);              // e acute
+    EXPECT_EQ(latin.quads.size(), 1u);
+}
+
+TEST(GlyphAtlasLoad, MissingOrBrokenFontIsLoggedAndEmpty) {
+    LogCapture log;
+    EXPECT_EQ(GlyphAtlas::Load("no/such/font.ttf", 32.0f), nullptr);
+    EXPECT_EQ(GlyphAtlas::FromMemory({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}, 32.0f, "junk"),
+              nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Error, "no/such/font.ttf"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error, "junk: not a TrueType font"), 1);
+}
+
+}  // namespace
+}  // namespace engine
