@@ -70,7 +70,10 @@ int DesktopApp::Run(Scene& scene) {
         int fw = desc_.width, fh = desc_.height;
         if (!desc_.isHeadless) window_.FramebufferSize(fw, fh);
         s.Touches().SetScreen({fw, fh});
-        mouse_.NextFrame(s.Touches());
+        if (desc_.touchSource)
+            desc_.touchSource(s);
+        else
+            mouse_.NextFrame(s.Touches());
     });
     scene.SetRenderHook([this](Scene& s) { DrawFrame(s); });
 
@@ -85,6 +88,7 @@ int DesktopApp::Run(Scene& scene) {
         scene.Step(dt);
         audio_->Update(scene.Clock().deltaTime);
         ++framesRun_;
+        if (desc_.afterFrame && !desc_.afterFrame(scene)) break;
     }
     scene.SetRenderHook({});
     scene.SetInputHook({});

@@ -5,6 +5,7 @@
 // and PNG screenshots at a game time. Building the scene is the caller's job.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -37,6 +38,11 @@ struct DesktopAppDesc {
     float screenshotAt = 0.0f;             // game seconds
     bool shadows = true;
     int samples = 4;  // MSAA
+    // Replaces the mouse as the source of touches (a bot, a replay); the screen size
+    // is set before it runs.
+    std::function<void(Scene&)> touchSource;
+    // Runs after every frame; returning false ends the run (e.g. a bot is done).
+    std::function<bool(Scene&)> afterFrame;
 };
 
 class DesktopApp {

@@ -104,18 +104,34 @@ void BotPlayer::PlanShot(engine::Scene& scene) {
         PlanTrayTap(scene))
         return;
 
-    const engine::ScreenSize screen = scene.Touches().Screen();
+    const AimDrag drag = DragForAngles(scene.Touches().Screen(), AimAngles(input->CorrectAngles()));
+    const engine::Vec2 delta = drag.end - drag.start;
+    Queue(engine::TouchPhase::Began, drag.start);
+    for (int i = 1; i <= kDragFrames; ++i)
+        Queue(engine::TouchPhase::Moved,
+              drag.start + delta * (static_cast<float>(i) / kDragFrames));
+    Queue(engine::TouchPhase::Ended, drag.end);
+    QueueIdle(2);
+}
+
+AimDrag BotPlayer::DragForAngles(engine::ScreenSize screen, engine::Vec2 angles) {
     const float w = static_cast<float>(std::max(1, screen.width));
     const float h = static_cast<float>(std::max(1, screen.height));
     const engine::Vec2 velocity{-120.0f / w, -270.0f / h};  // as the aiming input reads a drag
-    const engine::Vec2 angles = AimAngles(input->CorrectAngles());
     const engine::Vec2 start{w * 0.5f, h * 0.62f};
     const engine::Vec2 delta{angles.x / velocity.x, angles.y / velocity.y};
-    Queue(engine::TouchPhase::Began, start);
-    for (int i = 1; i <= kDragFrames; ++i)
-        Queue(engine::TouchPhase::Moved, start + delta * (static_cast<float>(i) / kDragFrames));
-    Queue(engine::TouchPhase::Ended, start + delta);
-    QueueIdle(2);
+    return {start, start + delta};
+}
+
+std::optional<AimDrag> BotPlayer::CorrectDrag(engine::Scene& scene) {
+    FacePartsController* controller = scene.FindObjectOfType<FacePartsController>();
+    if (!controller) return std::nullopt;
+    int active = controller->ActiveIndex();
+    if (active < 0 || active >= static_cast<int>(controller->partsList.size())) return std::nullopt;
+    FaceParts* part = controller->partsList[static_cast<size_t>(active)].Get();
+    PartsInput* input = part ? part->CloneInput() : nullptr;
+    if (!input || !input->IsActive() || part->status != PartsStatus::Aim) return std::nullopt;
+    return DragForAngles(scene.Touches().Screen(), input->CorrectAngles());
 }
 
 bool BotPlayer::PlanTrayTap(engine::Scene& scene) {

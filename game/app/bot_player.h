@@ -13,9 +13,20 @@
 
 namespace game {
 
+// A drag in framebuffer pixels (origin bottom-left), as a finger would pull it.
+struct AimDrag {
+    engine::Vec2 start;
+    engine::Vec2 end;
+};
+
 class BotPlayer {
   public:
     BotPlayer(BotKind kind, unsigned seed) : kind_(kind), rng_(seed) {}
+
+    // The drag that turns the part being aimed by `angles` (degrees), on this screen.
+    static AimDrag DragForAngles(engine::ScreenSize screen, engine::Vec2 angles);
+    // The drag that aims the active part exactly; empty unless a part waits to be aimed.
+    static std::optional<AimDrag> CorrectDrag(engine::Scene& scene);
 
     // Writes this frame's touches into the scene (the scene's input step).
     void Tick(engine::Scene& scene);

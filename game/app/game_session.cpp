@@ -61,17 +61,22 @@ GameSession::~GameSession() {
     if (prefs_) engine::PreferenceStore::SetActive(nullptr);
 }
 
-std::unique_ptr<GameSession> GameSession::Create(const AppOptions& options, std::string& error) {
+std::unique_ptr<GameSession> GameSession::Create(const AppOptions& options, std::string& error,
+                                                 std::unique_ptr<engine::PreferenceStore> prefs) {
     std::optional<std::filesystem::path> assets = FindAssets(options.assetsDir, error);
     if (!assets) return nullptr;
     std::unique_ptr<GameSession> s(new GameSession(options));
     RegisterAllComponents(s->registry_);
     s->resources_ = std::make_unique<engine::Resources>(*assets, &s->registry_);
 
-    std::filesystem::path prefsPath = options.prefsPath.empty()
-                                          ? engine::FilePreferenceStore::DefaultPath()
-                                          : std::filesystem::path(options.prefsPath);
-    s->prefs_ = std::make_unique<engine::FilePreferenceStore>(prefsPath);
+    if (prefs) {
+        s->prefs_ = std::move(prefs);
+    } else {
+        std::filesystem::path prefsPath = options.prefsPath.empty()
+                                              ? engine::FilePreferenceStore::DefaultPath()
+                                              : std::filesystem::path(options.prefsPath);
+        s->prefs_ = std::make_unique<engine::FilePreferenceStore>(prefsPath);
+    }
     engine::PreferenceStore::SetActive(s->prefs_.get());
 
     s->scene_ = std::make_unique<engine::Scene>();
@@ -106,21 +111,27 @@ void GameSession::SetAudioBackend(std::unique_ptr<engine::AudioBackend> backend)
     scene.SetService<engine::AudioBackend>(audio_.get());
 }
 
+engine::Scene::FrameHook GameSession::TouchDriver() {
+    if (bot_) return [this](engine::Scene& sc) { bot_->Tick(sc); };
+    return platformInput_;
+}
+
 bool GameSession::Start() {
     engine::Scene& scene = *scene_;
-    scene.SetInputHook([this](engine::Scene& sc) {
-        if (bot_)
-            bot_->Tick(sc);
-        else if (platformInput_)
-            platformInput_(sc);
+    engine::Scene::FrameHook driver = TouchDriver();
+    scene.SetInputHook([driver](engine::Scene& sc) {
+        if (driver) driver(sc);
     });
-    if (!scene.LoadScene(kFirstScene)) return false;
-    return true;
+    return scene.LoadScene(kFirstScene);
 }
 
 void GameSession::Frame(float dt) {
     scene_->Step(dt);
-    if (audio_) audio_->Update(dt);
+    if (audio_) audio_->Update(scene_->Clock().deltaTime);
+    AfterFrame();
+}
+
+void GameSession::AfterFrame() {
     reporter_.Tick(*scene_);
 }
 

@@ -25,7 +25,10 @@ class GameSession {
     static constexpr const char* kFirstScene = "LaunchScene";
 
     // Null (after printing why) when the assets or the save file cannot be set up.
-    static std::unique_ptr<GameSession> Create(const AppOptions& options, std::string& error);
+    // `prefs`, when given, replaces the save file (the browser's storage, say).
+    static std::unique_ptr<GameSession> Create(
+        const AppOptions& options, std::string& error,
+        std::unique_ptr<engine::PreferenceStore> prefs = nullptr);
     ~GameSession();
 
     engine::Scene& GetScene() { return *scene_; }
@@ -36,10 +39,15 @@ class GameSession {
     void SetPlatformInput(engine::Scene::FrameHook hook) { platformInput_ = std::move(hook); }
 
     bool Start();          // loads the first scene
-    void Frame(float dt);  // one frame of the game
+    void Frame(float dt);  // one frame of the game, for loops that step it themselves
+    // What a platform's own loop calls: the touches of a bot or replay (empty when a
+    // person plays), and the bookkeeping after each frame.
+    engine::Scene::FrameHook TouchDriver();
+    void AfterFrame();
     // The bot has finished the levels it was asked for.
     bool IsDone() const;
     const AppOptions& Options() const { return options_; }
+    const std::filesystem::path& AssetsRoot() const { return resources_->Root(); }
 
     // Where the assets are: --assets, $FACESLING_ASSETS, next to the executable, or the
     // source tree the build came from.

@@ -1,11 +1,14 @@
 #include "game/app/headless_runner.h"
 
 #include "engine/platform/headless/frame_driver.h"
+#include "game/app/window_runner.h"
 
 namespace game {
 
 int RunHeadless(GameSession& session) {
     const AppOptions& o = session.Options();
+    // A screenshot needs the renderer: draw offscreen at the same fixed step.
+    if (!o.screenshotPath.empty()) return RunWindow(session, true);
     const int limit = o.frames >= 0 ? o.frames : 60 * 60 * 10;
     const float step = engine::FrameDriver::kDefaultStep;
     for (int frame = 0; frame < limit; ++frame) {

@@ -4,14 +4,21 @@
 
 namespace game {
 
-int RunWindow(GameSession& session) {
+int RunWindow(GameSession& session, bool offscreen) {
     const AppOptions& o = session.Options();
     engine::DesktopAppDesc desc;
     desc.width = o.Width();
     desc.height = o.Height();
+    desc.isHeadless = offscreen;
     desc.maxFrames = o.frames;
     desc.screenshotFile = o.screenshotPath;
     desc.screenshotAt = o.screenshotAt;
+    desc.assetsRoot = session.AssetsRoot();
+    desc.touchSource = session.TouchDriver();
+    desc.afterFrame = [&session](engine::Scene&) {
+        session.AfterFrame();
+        return !session.IsDone();
+    };
     engine::DesktopApp app(desc);
     return app.Run(session.GetScene());
 }
