@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "engine/input/scripted_touch_source.h"
 #include "engine/log/log.h"
 #include "engine/platform/desktop_app.h"
 #include "engine/render/camera.h"
@@ -105,6 +107,27 @@ TEST(DesktopApp, WindowedRunStepsTheSceneAndDraws) {
     EXPECT_EQ(scene.Clock().frameCount, 5);
     EXPECT_NEAR(scene.Clock().time, 1.0f, 1e-4f);
     EXPECT_GT(scene.Touches().Screen().width, 0);
+}
+
+TEST(DesktopApp, ScriptedTouchesReplaceTheMouseAndAfterFrameCanStop) {
+    if (!HasDisplay()) GTEST_SKIP() << "needs a display (run through ctest)";
+    Scene scene;
+    BuildScene(scene);
+    ScriptedTouchSource script;
+    script.Tap({10, 20});
+    DesktopAppDesc desc;
+    desc.isHeadless = true;
+    desc.width = desc.height = 32;
+    desc.touchSource = [&](Scene& s) { script.NextFrame(s.Touches()); };
+    std::vector<TouchPhase> phases;
+    desc.afterFrame = [&](Scene& s) {
+        for (const Touch& t : s.Touches().Touches()) phases.push_back(t.phase);
+        return s.Clock().frameCount < 4;
+    };
+    DesktopApp app(desc);
+    EXPECT_EQ(app.Run(scene), kExitOk);
+    EXPECT_EQ(app.FramesRun(), 4);
+    EXPECT_EQ(phases, (std::vector<TouchPhase>{TouchPhase::Began, TouchPhase::Ended}));
 }
 
 TEST(DesktopApp, NoDisplayGivesAClearMessageAndItsExitCode) {
