@@ -5,6 +5,8 @@
 set -euo pipefail
 export LIBGL_ALWAYS_SOFTWARE="${LIBGL_ALWAYS_SOFTWARE:-1}"
 if [[ -z "${DISPLAY:-}" ]] && command -v xvfb-run >/dev/null 2>&1; then
-  exec xvfb-run -a -s "-screen 0 1280x2048x24" "$@"
+  # Start the free-number search at a number of our own: runs started at the same
+  # moment would otherwise race for the same display.
+  exec xvfb-run -a -n $((100 + $$ % 800)) -s "-screen 0 1280x2048x24" "$@"
 fi
 exec "$@"

@@ -16,5 +16,5 @@ if(gfx_test_sources AND TARGET engine_gfx AND TARGET engine_platform)
   # GL binaries only (every other sanitizer check stays on).
   set(FACESLING_GL_SANITIZER_ENV "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
   set_tests_properties(engine_gfx_tests PROPERTIES LABELS engine_gfx_tests TIMEOUT 300
-                       ENVIRONMENT "${FACESLING_GL_SANITIZER_ENV}")
+                       ENVIRONMENT "${FACESLING_GL_SANITIZER_ENV}" RESOURCE_LOCK virtual_display)
 endif()

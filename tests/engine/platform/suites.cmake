@@ -29,10 +29,14 @@ if(platform_test_sources AND TARGET engine_platform)
            COMMAND engine_platform_tests --gtest_filter=DesktopCommandLine*)
   set_tests_properties(engine_platform_tests.command_line PROPERTIES
     LABELS engine_platform_tests TIMEOUT 60)
+  add_test(NAME engine_platform_tests.web_touch
+           COMMAND engine_platform_tests --gtest_filter=WebTouchSource*)
+  set_tests_properties(engine_platform_tests.web_touch PROPERTIES
+    LABELS engine_platform_tests TIMEOUT 60)
   add_test(NAME engine_platform_tests.window
            COMMAND ${PROJECT_SOURCE_DIR}/tests/engine/gfx/run_with_display.sh
                    $<TARGET_FILE:engine_platform_tests> --gtest_filter=DesktopApp*)
   set_tests_properties(engine_platform_tests.window PROPERTIES
-    LABELS engine_platform_tests TIMEOUT 120
+    LABELS engine_platform_tests TIMEOUT 120 RESOURCE_LOCK virtual_display
     ENVIRONMENT "ALSOFT_DRIVERS=null;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
 endif()
