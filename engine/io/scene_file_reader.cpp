@@ -4,7 +4,7 @@
 
 #include "engine/io/json_field_reader.h"
 #include "engine/io/resources.h"
-#include "engine/io/template_copy.h"
+#include "engine/scene/hierarchy_copy.h"
 #include "engine/scene/component.h"
 #include "engine/scene/component_registry.h"
 
@@ -171,7 +171,7 @@ class FileBuilder {
                       "prefab \"" + prefab.get<std::string>() + "\" could not be loaded");
             return nullptr;
         }
-        std::unique_ptr<SceneObject> instance = CopyTemplate(*source);
+        std::unique_ptr<SceneObject> instance = CopyHierarchy(*source);
         if (!ReadCommon(j, path, *instance)) return nullptr;
         return instance;
     }

@@ -125,7 +125,6 @@ class Scene {
     void RunLateUpdates();
     void CompactAndFree();
     std::unique_ptr<SceneObject> Detach(SceneObject& o);
-    std::unique_ptr<SceneObject> CopyHierarchy(const SceneObject& original);
 
     std::vector<std::unique_ptr<SceneObject>> roots_;
     std::vector<Component*> components_;  // creation order; null where destroyed

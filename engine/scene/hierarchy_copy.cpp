@@ -1,4 +1,4 @@
-#include "engine/io/template_copy.h"
+#include "engine/scene/hierarchy_copy.h"
 
 #include <utility>
 #include <vector>
@@ -36,7 +36,7 @@ std::unique_ptr<SceneObject> CopyNode(const SceneObject& src, CopyPlan& plan) {
 
 }  // namespace
 
-std::unique_ptr<SceneObject> CopyTemplate(const SceneObject& original) {
+std::unique_ptr<SceneObject> CopyHierarchy(const SceneObject& original) {
     CopyPlan plan;
     std::unique_ptr<SceneObject> root = CopyNode(original, plan);
     FieldTape tape;
