@@ -4,8 +4,10 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <type_traits>
 
 #include "engine/log/log.h"
+#include "engine/math/number_text.h"
 
 namespace engine {
 
@@ -15,15 +17,17 @@ constexpr const char* kPhaseNames[] = {"began", "moved", "stationary", "ended", 
 
 // Shortest text that reads back to the same float, whatever the locale.
 std::string FloatText(float v) {
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
+    return ShortestText(v);
 }
 
 template <class T>
 bool ParseNumber(std::string_view word, T& out) {
-    auto r = std::from_chars(word.data(), word.data() + word.size(), out);
-    return r.ec == std::errc() && r.ptr == word.data() + word.size();
+    if constexpr (std::is_floating_point_v<T>) {
+        return engine::ParseNumber(word, out);
+    } else {
+        auto r = std::from_chars(word.data(), word.data() + word.size(), out);
+        return r.ec == std::errc() && r.ptr == word.data() + word.size();
+    }
 }
 
 std::vector<std::string_view> Words(std::string_view line) {

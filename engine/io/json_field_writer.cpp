@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/math/number_text.h"
+
 namespace engine {
 
 using nlohmann::json;
@@ -16,10 +18,9 @@ JsonFieldWriter::JsonFieldWriter(json& out, RefWriter refWriter)
 
 json JsonFieldWriter::FloatJson(float v) {
     if (!std::isfinite(v)) return nullptr;
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf - 1, v);
-    *r.ptr = '\0';
-    return std::strtod(buf, nullptr);
+    double shortest = 0.0;
+    ParseNumber(ShortestText(v), shortest);
+    return shortest;
 }
 
 void JsonFieldWriter::Put(std::string_view name, json value) {

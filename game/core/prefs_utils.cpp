@@ -5,6 +5,7 @@
 
 #include "engine/io/preference_store.h"
 #include "engine/log/log.h"
+#include "engine/math/number_text.h"
 #include "game/core/text_format.h"
 
 namespace game {
@@ -97,21 +98,14 @@ void PrefsUtils::SetBool(std::string_view keyFormat, int index1, int index2, boo
 }
 
 std::string PrefsUtils::DoubleToString(double value) {
-    char buffer[64];
-    auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 17);
-    return std::string(buffer, result.ptr);
+    return engine::Precise17Text(value);
 }
 
 bool PrefsUtils::StringToDouble(std::string_view text, double& out) {
     const char* first = text.data();
     const char* last = text.data() + text.size();
     if (first != last && *first == '+') ++first;  // from_chars takes no plus sign
-    double value = 0.0;
-    auto result = std::from_chars(first, last, value, std::chars_format::general);
-    if (result.ec != std::errc() || result.ptr != last) return false;
-    out = value;
-    return true;
+    return engine::ParseNumber(std::string_view(first, static_cast<size_t>(last - first)), out);
 }
 
 }  // namespace game

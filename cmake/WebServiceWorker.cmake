@@ -1,0 +1,15 @@
+# Writes OUT_DIR/sw.js from SOURCE with @FACESLING_CACHE@ set to a name made from the
+# hash of every file the service worker caches, so each new build gets its own cache.
+set(hashed "")
+foreach(f IN ITEMS facesling.js facesling.wasm facesling.data)
+  file(SHA256 ${OUT_DIR}/${f} h)
+  string(APPEND hashed ${h})
+endforeach()
+foreach(f IN ITEMS index.html style.css shell.js manifest.webmanifest)
+  file(SHA256 ${SHELL_DIR}/${f} h)
+  string(APPEND hashed ${h})
+endforeach()
+string(SHA256 combined "${hashed}")
+string(SUBSTRING ${combined} 0 16 FACESLING_CACHE)
+set(FACESLING_CACHE "facesling-${FACESLING_CACHE}")
+configure_file(${SOURCE} ${OUT_DIR}/sw.js @ONLY)
