@@ -125,12 +125,13 @@ void BuildScene(Scene& scene, int width, int height) {
 
 void BM_RenderFrame(benchmark::State& state) {
     const int width = 1080, height = 1920;
-    GlWindow window;
+    // One hidden window (and GL context) for every run of the benchmark.
+    static GlWindow window;
     GlWindowDesc wd;
     wd.isVisible = false;
     wd.width = wd.height = 64;
     wd.samples = 0;
-    if (!window.Open(wd)) {
+    if (!window.IsOpen() && !window.Open(wd)) {
         state.SkipWithError(window.ErrorMessage().c_str());
         return;
     }

@@ -1,7 +1,9 @@
 #include "engine/platform/gl_window.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
@@ -34,7 +36,13 @@ bool GlWindow::Open(const GlWindowDesc& desc) {
     Close();
     glfwSetErrorCallback(OnGlfwError);
     lastGlfwError.clear();
-    if (!glfwInit()) {
+    // A busy X server may refuse a connection for a moment: try a few times.
+    bool isStarted = glfwInit() == GLFW_TRUE;
+    for (int attempt = 1; !isStarted && attempt < 3; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100 * attempt));
+        isStarted = glfwInit() == GLFW_TRUE;
+    }
+    if (!isStarted) {
         error_ = WindowError::NoDisplay;
         errorMessage_ = "No display: cannot start the window system (" + lastGlfwError +
                         "). Set DISPLAY, or run under xvfb-run.";
