@@ -55,8 +55,8 @@ void BotPlayer::Tick(engine::Scene& scene) {
         GameManager* gm = scene.FindObjectOfType<GameManager>();
         if (!gm) return;  // the launch scene plays itself
         if (gm->state == GameManager::GameState::End) {
-            // Give the end screen time to show, then press its button.
-            if (++endFrames_ > 45) PlanEndScreenTap(scene);
+            // Like a player, watch the stars grow in (about 1.8 s) before pressing on.
+            if (++endFrames_ > kEndScreenWaitFrames) PlanEndScreenTap(scene);
         } else {
             endFrames_ = 0;
             if (gm->state == GameManager::GameState::Play) PlanShot(scene);
@@ -174,7 +174,7 @@ bool BotPlayer::PlanEndScreenTap(engine::Scene& scene) {
         }
     }
     // No end screen to press: go on the way its buttons would.
-    if (endFrames_ > 120 && gm) {
+    if (endFrames_ > kEndScreenWaitFrames + 120 && gm) {
         gm->GoToNextLevel();
         endFrames_ = 0;
         QueueIdle(5);
