@@ -19,6 +19,7 @@ namespace {
 
 constexpr int kDragFrames = 8;    // frames the finger takes to pull
 constexpr int kSettleFrames = 3;  // frames the clone input gets before the drag
+constexpr int kEndScreenWaitFrames = 150;
 
 // The screen centre of a UI rect as the tray's camera sees it.
 std::optional<engine::Vec2> ScreenCentre(const engine::RectTransform& rect,
