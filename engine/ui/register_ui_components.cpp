@@ -6,6 +6,7 @@
 #include "engine/ui/horizontal_layout_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/screen_space_camera.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_input.h"
@@ -21,6 +22,7 @@ void RegisterUiComponents(ComponentRegistry& registry) {
     registry.Register<Slider>();
     registry.Register<HorizontalLayoutGroup>();
     registry.Register<UiInput>();
+    registry.Register<ScreenSpaceCamera>();
 }
 
 }  // namespace engine

@@ -5,7 +5,9 @@
 #include "engine/render/register_render_components.h"
 #include "engine/ui/register_ui_components.h"
 #include "game/core/register_components.h"
+#include "game/effects/register_expression_components.h"
 #include "game/face/register_face_components.h"
+#include "game/flow/register_flow_screen_components.h"
 #include "game/judge/register_visual_components.h"
 #include "game/ui/register_tray_components.h"
 
@@ -20,6 +22,8 @@ void RegisterAllComponents(engine::ComponentRegistry& registry) {
     RegisterGameVisualComponents(registry);
     RegisterGameFaceComponents(registry);
     RegisterGameTrayComponents(registry);
+    RegisterGameScreenComponents(registry);
+    RegisterGameFeelComponents(registry);  // with the audio managers and their cues
 }
 
 }  // namespace game

@@ -83,6 +83,7 @@ std::unique_ptr<GameSession> GameSession::Create(const AppOptions& options, std:
     engine::Scene& scene = *s->scene_;
     scene.Touches().SetScreen({options.Width(), options.Height()});
     engine::JsonSceneBuilder(*s->resources_).InstallOn(scene);
+    scene.SetService<TabletUtils>(&s->tablet_);
     s->SetAudioBackend(nullptr);
 
     if (options.bot != BotKind::None) s->bot_.emplace(options.bot, options.seed);

@@ -17,6 +17,7 @@
 #include "game/app/app_options.h"
 #include "game/app/bot_player.h"
 #include "game/app/level_reporter.h"
+#include "game/flow/tablet_utils.h"
 
 namespace game {
 
@@ -65,6 +66,7 @@ class GameSession {
     std::unique_ptr<engine::Scene> scene_;
     std::optional<BotPlayer> bot_;
     LevelReporter reporter_;
+    TabletUtils tablet_;  // the screen shape, judged once per run
     engine::Scene::FrameHook platformInput_;
 };
 

@@ -1,6 +1,7 @@
 #include "game/audio/register_audio_components.h"
 
 #include "game/audio/bgm_manager.h"
+#include "game/audio/game_sound_cues.h"
 #include "game/audio/sound_manager.h"
 
 namespace game {
@@ -8,6 +9,7 @@ namespace game {
 void RegisterGameAudioComponents(engine::ComponentRegistry& registry) {
     registry.Register<BgmManager>();
     registry.Register<SoundManager>();
+    registry.Register<GameSoundCues>();
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "game/flow/game_ui.h"
 #include "game/flow/launch_manager.h"
+#include "game/flow/level_label.h"
 #include "game/flow/start_ui.h"
 #include "game/flow/tablet_ui_arranger.h"
 #include "game/ui/help_ui.h"
@@ -14,6 +15,7 @@ void RegisterGameScreenComponents(engine::ComponentRegistry& registry) {
     registry.Register<LaunchManager>();
     registry.Register<HelpUi>();
     registry.Register<TabletUiArranger>();
+    registry.Register<LevelLabel>();
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include "game/ui/parts_button.h"
 #include "game/ui/parts_select_ui.h"
 #include "game/ui/select_ui_hit_check.h"
+#include "game/ui/sound_toggle.h"
 
 namespace game {
 
@@ -10,6 +11,7 @@ void RegisterGameTrayComponents(engine::ComponentRegistry& registry) {
     registry.Register<PartsSelectUi>();
     registry.Register<PartsButton>();
     registry.Register<SelectUiHitCheck>();
+    registry.Register<SoundToggle>();
 }
 
 }  // namespace game

@@ -112,6 +112,25 @@ SpriteCanvas AimRing() {
     return canvas;
 }
 
+// The answer line: a ring of rounded dashes over a faint disc, so the guide reads
+// as "put it here" without hiding the skin under it.
+SpriteCanvas DashedRing() {
+    SpriteCanvas canvas(128, 128);
+    const Vec2 centre{64, 64};
+    canvas.Fill([centre](Vec2 p) { return CircleDistance(p, centre, 54); }, Color{1, 1, 1, 0.18f});
+    constexpr int kDashes = 12;
+    constexpr float kStep = 2.0f * kPi / kDashes;
+    for (int i = 0; i < kDashes; ++i) {
+        const float from = i * kStep;
+        canvas.Fill(
+            [centre, from](Vec2 p) {
+                return ArcDistance(p, centre, 54, 5, from, from + kStep * 0.55f);
+            },
+            kWhite);
+    }
+    return canvas;
+}
+
 SpriteCanvas ButtonRound() {
     SpriteCanvas canvas(256, 256);
     canvas.Fill([](Vec2 p) { return CircleDistance(p, {128, 128}, 124); }, kWhite);
@@ -229,6 +248,7 @@ std::vector<BakedFile> BuildSprites() {
     files.push_back(Png("arrow", Arrow()));
     files.push_back(Png("dot", Dot()));
     files.push_back(Png("aim_ring", AimRing()));
+    files.push_back(Png("answer_ring", DashedRing()));
     files.push_back(Png("button_round", ButtonRound()));
     files.push_back(Png("button_rect", ButtonRect()));
     files.push_back(Png("icon_sound_on", SoundIcon(true)));
