@@ -105,9 +105,9 @@ void main() {
     float diffuse = max(dot(n, l), 0.0);
     float shadow = ShadowFactor(n, l);
     vec3 h = normalize(l + toEye);
-    float spec = diffuse > 0.0 ? pow(max(dot(n, h), 0.0), uGlossiness) * uSpecular : 0.0;
+    float highlight = diffuse > 0.0 ? pow(max(dot(n, h), 0.0), uGlossiness) * uSpecular : 0.0;
     vec3 lit = albedo * (Ambient(n) + uLightColor * diffuse * shadow)
-             + uLightColor * spec * shadow;
+             + uLightColor * highlight * shadow;
     fragColor = vec4(ToDisplay(lit), base.a);
 }
 )";
@@ -128,8 +128,8 @@ void main() {
     band += smoothstep(1.0 - edge, 1.0, fract(scaled));
     float banded = band / uBands;
     vec3 h = normalize(l + toEye);
-    float spec = step(0.5, pow(max(dot(n, h), 0.0), uGlossiness) * uSpecular) * 0.25 * diffuse;
-    vec3 lit = albedo * (Ambient(n) + uLightColor * banded) + uLightColor * spec;
+    float highlight = step(0.5, pow(max(dot(n, h), 0.0), uGlossiness) * uSpecular) * 0.25 * diffuse;
+    vec3 lit = albedo * (Ambient(n) + uLightColor * banded) + uLightColor * highlight;
     fragColor = vec4(ToDisplay(lit), base.a);
 }
 )";
