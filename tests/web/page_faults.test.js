@@ -1,0 +1,64 @@
+// What the page does when the browser lets the game down: blocked storage plays on in
+// memory with a visible warning; a lost WebGL context says so and a tap reloads.
+import assert from 'node:assert/strict';
+import test from 'node:test';
+
+import * as web from './support.js';
+
+const missing = web.missingPrerequisite();
+
+test('page faults', {skip: missing || false, timeout: 300000}, async (t) => {
+  const server = await web.startServer();
+  const browser = await web.launchBrowser();
+  t.after(async () => {
+    await browser.close();
+    await server.stop();
+  });
+
+  await t.test('blocked storage: the game runs and a banner warns that progress is not kept', async () => {
+    const context = await browser.newContext({...web.phone, serviceWorkers: 'block'});
+    const page = await context.newPage();
+    await page.addInitScript(() => {
+      Object.defineProperty(window, 'localStorage', {
+        get() {
+          throw new DOMException('The user denied storage', 'SecurityError');
+        },
+      });
+    });
+    const log = web.watchConsole(page);
+    await page.goto(server.url);
+    await web.waitForFirstFrame(page);
+    const banner = page.locator('#banner');
+    assert.equal(await banner.isVisible(), true, 'banner shown; console:\n' + log.join('\n'));
+    assert.match(await banner.innerText(), /progress will be lost/i);
+    assert.ok(log.some((l) => /preferences are kept in memory/i.test(l)), 'the game logs the fallback');
+    const before = await web.probe(page);
+    await web.nextFrames(page, 5);
+    assert.ok((await web.probe(page)).frames > before.frames, 'frames go on');
+    await context.close();
+  });
+
+  await t.test('lost graphics context: a clear message, frames go on, a tap reloads', async () => {
+    const context = await browser.newContext({...web.phone, serviceWorkers: 'block'});
+    const page = await context.newPage();
+    const log = web.watchConsole(page);
+    await page.goto(server.url);
+    await web.waitForFirstFrame(page);
+    await page.evaluate(() => {
+      const gl = document.getElementById('canvas').getContext('webgl2');
+      gl.getExtension('WEBGL_lose_context').loseContext();
+    });
+    const overlay = page.locator('#overlay');
+    await overlay.waitFor({state: 'visible', timeout: 10000});
+    assert.equal(await overlay.innerText(), 'Graphics were reset \u2014 tap to reload');
+    const lost = await web.waitForProbe(page, (p) => p.contextLost, 'the game to see the loss');
+    await page.waitForTimeout(300);
+    assert.ok((await web.probe(page)).frames > lost.frames, 'the game is not frozen');
+
+    await Promise.all([page.waitForEvent('load'), overlay.tap()]);
+    await web.waitForFirstFrame(page);
+    assert.equal((await web.probe(page)).contextLost, false, 'console:\n' + log.join('\n'));
+    assert.equal(await overlay.isVisible(), false);
+    await context.close();
+  });
+});

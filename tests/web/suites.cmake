@@ -1,0 +1,33 @@
+# Browser tests of the web build (tests/web/*.test.js): Debian chromium driven by
+# playwright-core, on the page served from 127.0.0.1. Registered when node, chromium,
+# the installed playwright-core (npm ci here) and a web build (cmake --preset web) are
+# all present; ./check sets all of them up. One run of them is enough: not under the
+# sanitizers, which do not reach the page.
+if(NOT FACESLING_SANITIZE)
+  find_program(FACESLING_NODE node)
+  find_program(FACESLING_CHROMIUM NAMES chromium chromium-browser)
+  set(FACESLING_WEB_BUILD_DIR ${PROJECT_SOURCE_DIR}/build/web CACHE PATH
+      "The web build the browser tests open")
+  set(web_missing "")
+  if(NOT FACESLING_NODE)
+    set(web_missing "node")
+  elseif(NOT FACESLING_CHROMIUM)
+    set(web_missing "chromium")
+  elseif(NOT EXISTS ${CMAKE_CURRENT_LIST_DIR}/node_modules/playwright-core)
+    set(web_missing "playwright-core (npm ci in tests/web)")
+  elseif(NOT EXISTS ${FACESLING_WEB_BUILD_DIR}/facesling.js)
+    set(web_missing "a web build in ${FACESLING_WEB_BUILD_DIR}")
+  endif()
+  if(web_missing)
+    message(STATUS "Browser tests left out: no ${web_missing}")
+  else()
+    file(GLOB web_test_files CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_LIST_DIR}
+         ${CMAKE_CURRENT_LIST_DIR}/*.test.js)
+    add_test(NAME web_browser_tests
+             COMMAND ${FACESLING_NODE} --test --test-concurrency=1 ${web_test_files}
+             WORKING_DIRECTORY ${CMAKE_CURRENT_LIST_DIR})
+    set_tests_properties(web_browser_tests PROPERTIES
+      LABELS web_browser_tests TIMEOUT 900 PROCESSORS 4
+      ENVIRONMENT "FACESLING_WEB_BUILD=${FACESLING_WEB_BUILD_DIR};FACESLING_CHROMIUM=${FACESLING_CHROMIUM}")
+  endif()
+endif()
