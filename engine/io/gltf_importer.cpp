@@ -341,7 +341,10 @@ class Importer {
     static std::vector<std::string> TargetNames(const tinygltf::Mesh& g, size_t count) {
         std::vector<std::string> names(count);
         std::set<std::string> used;
-        const tinygltf::Value& list = g.extras.Get("targetNames");
+        // A mesh without extras has a null value there, which Get() may not look into.
+        static const tinygltf::Value kNoNames;
+        const tinygltf::Value& list =
+            g.extras.Has("targetNames") ? g.extras.Get("targetNames") : kNoNames;
         for (size_t t = 0; t < count; ++t) {
             if (list.IsArray() && t < list.ArrayLen() && list.Get(static_cast<int>(t)).IsString())
                 names[t] = list.Get(static_cast<int>(t)).Get<std::string>();

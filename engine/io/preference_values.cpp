@@ -49,8 +49,15 @@ std::optional<PreferenceValues> PreferenceValues::FromJson(std::string_view text
     }
     if (auto it = doc.find("ints"); it != doc.end()) {
         for (auto& [k, v] : it->items()) {
-            if (!v.is_number_integer() || v.get<long long>() < std::numeric_limits<int>::min() ||
-                v.get<long long>() > std::numeric_limits<int>::max()) {
+            // Above 2^63 a number only fits unsigned: read as signed it would wrap.
+            const bool fits =
+                v.is_number_unsigned()
+                    ? v.get<unsigned long long>() <=
+                          static_cast<unsigned long long>(std::numeric_limits<int>::max())
+                    : v.is_number_integer() &&
+                          v.get<long long>() >= std::numeric_limits<int>::min() &&
+                          v.get<long long>() <= std::numeric_limits<int>::max();
+            if (!fits) {
                 error = "ints/" + k + " is not a 32-bit integer";
                 return std::nullopt;
             }

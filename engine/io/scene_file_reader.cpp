@@ -255,7 +255,7 @@ class FileBuilder {
     std::vector<PendingFields> pending_;
 };
 
-std::string ParseErrorText(const json::parse_error& e) {
+std::string ParseErrorText(const json::exception& e) {
     std::string what = e.what();
     // Drop nlohmann's "[json.exception.parse_error.101] " tag; keep line and column.
     if (auto close = what.find("] ");
@@ -276,7 +276,8 @@ std::optional<SceneFileReader::Roots> SceneFileReader::ReadScene(std::string_vie
     json doc;
     try {
         doc = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
+        // Not only syntax: a number too large for a double throws out_of_range.
         error_ = LoadError{ctx.file, "", ParseErrorText(e)};
         return std::nullopt;
     }

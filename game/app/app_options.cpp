@@ -55,6 +55,9 @@ ParsedOptions ParseAppOptions(int argc, const char* const* argv) {
     app.add_option("--replay", o.replayPath, "Play the touches recorded in this file");
     app.add_option("--log-level", logLevel, "info, warning, error or off");
     app.add_option("--seed", o.seed, "Seed of the random and sloppy bots");
+    app.add_option("--state-hash-every", o.stateHashEvery,
+                   "Print a hash of the game's state every N frames (replay checks)")
+        ->check(CLI::NonNegativeNumber);
     app.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen (F11 toggles)");
 
     ParsedOptions result;

@@ -27,6 +27,7 @@ struct AppOptions {
     engine::LogLevel logLevel = engine::LogLevel::Info;
     unsigned seed = 1;  // the random bot's dice
     bool fullscreen = false;
+    int stateHashEvery = 0;  // print the state hash every N frames; 0: never
 
     int Width() const { return width > 0 ? width : (headless ? 1080 : 540); }
     int Height() const { return height > 0 ? height : (headless ? 1920 : 960); }

@@ -10,6 +10,7 @@
 #include "engine/io/json_scene_builder.h"
 #include "engine/log/log.h"
 #include "game/app/game_registry.h"
+#include "game/app/state_hash.h"
 
 #ifndef FACESLING_SOURCE_ASSETS_DIR
 #define FACESLING_SOURCE_ASSETS_DIR ""
@@ -57,6 +58,7 @@ std::optional<std::filesystem::path> GameSession::FindAssets(const std::string& 
 GameSession::GameSession(const AppOptions& options) : options_(options) {}
 
 GameSession::~GameSession() {
+    SaveRecording();
     scene_.reset();  // sources and managers go before the services they use
     if (prefs_) engine::PreferenceStore::SetActive(nullptr);
 }
@@ -86,6 +88,10 @@ std::unique_ptr<GameSession> GameSession::Create(const AppOptions& options, std:
     scene.SetService<TabletUtils>(&s->tablet_);
     s->SetAudioBackend(nullptr);
 
+    if (!options.recordPath.empty()) {
+        s->recording_.emplace();
+        s->recording_->screen = {options.Width(), options.Height()};
+    }
     if (options.bot != BotKind::None) s->bot_.emplace(options.bot, options.seed);
     if (!options.replayPath.empty()) {
         std::optional<engine::TouchReplay> replay = engine::TouchReplay::Load(options.replayPath);
@@ -134,6 +140,21 @@ void GameSession::Frame(float dt) {
 
 void GameSession::AfterFrame() {
     reporter_.Tick(*scene_);
+    ++framesRun_;
+    // Every frame's touches, however they came (bot, replay, mouse or finger).
+    if (recording_) {
+        if (recording_->frames.empty()) recording_->screen = scene_->Touches().Screen();
+        recording_->Record(scene_->Touches());
+    }
+    if (options_.stateHashEvery > 0 && framesRun_ % options_.stateHashEvery == 0) {
+        std::printf("state %lld %s\n", framesRun_, StateHashText(HashSceneState(*scene_)).c_str());
+        std::fflush(stdout);
+    }
+}
+
+bool GameSession::SaveRecording() {
+    if (!recording_) return true;
+    return recording_->Save(options_.recordPath);
 }
 
 bool GameSession::IsDone() const {

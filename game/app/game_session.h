@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/audio/audio_backend.h"
+#include "engine/input/touch_replay.h"
 #include "engine/io/preference_store.h"
 #include "engine/io/resources.h"
 #include "engine/scene/component_registry.h"
@@ -45,6 +46,8 @@ class GameSession {
     // person plays), and the bookkeeping after each frame.
     engine::Scene::FrameHook TouchDriver();
     void AfterFrame();
+    // Writes the --record file now (the session also does it when it ends).
+    bool SaveRecording();
     // The bot has finished the levels it was asked for.
     bool IsDone() const;
     const AppOptions& Options() const { return options_; }
@@ -68,6 +71,8 @@ class GameSession {
     LevelReporter reporter_;
     TabletUtils tablet_;  // the screen shape, judged once per run
     engine::Scene::FrameHook platformInput_;
+    std::optional<engine::TouchReplay> recording_;  // --record: written when the run ends
+    long long framesRun_ = 0;
 };
 
 }  // namespace game

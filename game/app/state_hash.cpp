@@ -1,0 +1,81 @@
+#include "game/app/state_hash.h"
+
+#include <fmt/format.h>
+
+#include <cstring>
+
+#include "game/core/user_data.h"
+#include "game/flow/game_manager.h"
+#include "game/judge/score_manager.h"
+
+namespace game {
+
+namespace {
+
+// FNV-1a: simple, byte-order fixed, and the same on every build.
+class Fnv1a {
+  public:
+    void Bytes(const void* data, size_t size) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < size; ++i) {
+            hash_ ^= p[i];
+            hash_ *= 0x100000001b3ull;
+        }
+    }
+    void Int(std::int64_t v) { Bytes(&v, sizeof v); }
+    // -0 and +0 are the same place; every NaN is one value.
+    void Float(float v) {
+        if (v == 0.0f) v = 0.0f;
+        std::uint32_t bits = 0;
+        if (v != v)
+            bits = 0x7fc00000u;
+        else
+            std::memcpy(&bits, &v, sizeof bits);
+        Int(bits);
+    }
+    void Text(const std::string& s) {
+        Int(static_cast<std::int64_t>(s.size()));
+        Bytes(s.data(), s.size());
+    }
+    std::uint64_t Value() const { return hash_; }
+
+  private:
+    std::uint64_t hash_ = 0xcbf29ce484222325ull;
+};
+
+void HashObject(const engine::SceneObject& o, Fnv1a& h) {
+    if (!o.ActiveInHierarchy()) return;
+    const engine::Transform& t = o.GetTransform();
+    const engine::Vec3 p = t.Position();
+    const engine::Quat q = t.Rotation();
+    const engine::Vec3 s = t.LossyScale();
+    h.Text(o.Name());
+    for (float v : {p.x, p.y, p.z, q.x, q.y, q.z, q.w, s.x, s.y, s.z}) h.Float(v);
+    h.Int(static_cast<std::int64_t>(o.ChildCount()));
+    for (size_t i = 0; i < o.ChildCount(); ++i) HashObject(o.Child(i), h);
+}
+
+}  // namespace
+
+std::uint64_t HashSceneState(const engine::Scene& scene) {
+    Fnv1a h;
+    h.Text(scene.LoadedSceneName());
+    for (size_t i = 0; i < scene.RootCount(); ++i) HashObject(scene.Root(i), h);
+    if (const GameManager* gm = scene.FindObjectOfType<GameManager>()) {
+        h.Int(static_cast<int>(gm->state));
+        h.Int(gm->level);
+    }
+    if (const ScoreManager* score = scene.FindObjectOfType<ScoreManager>()) {
+        h.Int(score->score);
+        h.Int(score->stars);
+        h.Int(score->IsEnabled() ? 1 : 0);
+    }
+    h.Int(UserData::Level());
+    return h.Value();
+}
+
+std::string StateHashText(std::uint64_t hash) {
+    return fmt::format("{:016x}", hash);
+}
+
+}  // namespace game

@@ -1,0 +1,76 @@
+// Fuzzes the scene and prefab reader with every game component registered: any bytes
+// are refused with an error naming the file, or read; what is read is adopted into a
+// scene (creation steps and enables run) and stepped one frame.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string_view>
+
+#include "engine/audio/register_audio_components.h"
+#include "engine/io/resources.h"
+#include "engine/io/scene_file_reader.h"
+#include "engine/log/log.h"
+#include "engine/physics/register_physics_components.h"
+#include "engine/render/register_render_components.h"
+#include "engine/scene/component_registry.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/register_ui_components.h"
+#include "game/core/register_components.h"
+#include "game/face/register_face_components.h"
+#include "game/judge/register_visual_components.h"
+#include "game/ui/register_tray_components.h"
+#include "tests/fuzz/fuzz_prefs.h"
+
+namespace {
+
+engine::ComponentRegistry& Registry() {
+    static engine::ComponentRegistry registry = [] {
+        engine::ComponentRegistry r;
+        engine::RegisterRenderComponents(r);
+        engine::RegisterPhysicsComponents(r);
+        engine::RegisterUiComponents(r);
+        engine::RegisterAudioComponents(r);
+        game::RegisterGameCoreComponents(r);
+        game::RegisterGameVisualComponents(r);
+        game::RegisterGameFaceComponents(r);
+        game::RegisterGameTrayComponents(r);
+        return r;
+    }();
+    return registry;
+}
+
+void Check(bool ok, const char* what) {
+    if (ok) return;
+    std::fprintf(stderr, "fuzz_scene_file: %s\n", what);
+    std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    engine::Log::SetStderrLevel(engine::LogLevel::Off);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
+    std::string_view text(reinterpret_cast<const char*>(data), size);
+    fuzz::FreshPrefs prefs;
+    // Nested prefabs resolve against the small test assets.
+    engine::Resources resources(std::filesystem::path(FACESLING_TEST_DATA_DIR) / "game" / "assets",
+                                &Registry());
+    engine::SceneFileReader reader(Registry(), &resources);
+
+    auto roots = reader.ReadScene(text, "Scenes/Fuzz.json");
+    Check(roots.has_value() || reader.Error().has_value(), "a refused scene says why");
+    auto prefab = reader.ReadPrefab(text, "Prefabs/Fuzz.json");
+    Check(prefab || reader.Error().has_value(), "a refused prefab says why");
+
+    engine::Scene scene;
+    scene.SetService<engine::Resources>(&resources);
+    if (roots)
+        for (auto& root : *roots) scene.Adopt(std::move(root));
+    if (prefab) scene.Instantiate(*prefab);
+    scene.Step(1.0f / 60.0f);
+    return 0;
+}

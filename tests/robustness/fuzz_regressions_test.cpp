@@ -1,0 +1,71 @@
+// Inputs the fuzz targets found that crashed or were misread, kept as plain cases so
+// every build checks them, not only the clang fuzz build.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/io/gltf_importer.h"
+#include "engine/io/preference_values.h"
+#include "engine/io/scene_file_reader.h"
+#include "engine/log/log.h"
+#include "engine/scene/component_registry.h"
+
+namespace {
+
+std::vector<std::uint8_t> ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+TEST(FuzzRegressions, ANumberTooLargeForADoubleIsABadSceneFileNotACrash) {
+    engine::ComponentRegistry registry;
+    engine::SceneFileReader reader(registry, nullptr);
+    const std::string text = R"({"version": 1, "objects": [{"id": 1e99999, "name": "x"}]})";
+    EXPECT_FALSE(reader.ReadScene(text, "Scenes/Huge.json"));
+    ASSERT_TRUE(reader.Error());
+    EXPECT_EQ(reader.Error()->file, "Scenes/Huge.json");
+    EXPECT_NE(reader.Error()->message.find("not valid JSON"), std::string::npos)
+        << reader.Error()->message;
+}
+
+TEST(FuzzRegressions, PreferenceIntegersOutsideThirtyTwoBitsAreRefusedNotWrapped) {
+    struct Case {
+        const char* number;
+        bool isRead;
+        int value;
+    };
+    const Case cases[] = {
+        {"18446744073709551615", false, 0},  // read as signed it used to wrap to -1
+        {"9223372036854775808", false, 0},  {"4294967295", false, 0},
+        {"2147483648", false, 0},           {"-2147483649", false, 0},
+        {"2147483647", true, 2147483647},   {"-2147483648", true, -2147483647 - 1},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        auto values = engine::PreferenceValues::FromJson(
+            std::string(R"({"ints": {"LEVEL": )") + c.number + "}}", error);
+        EXPECT_EQ(values.has_value(), c.isRead) << c.number;
+        if (values) {
+            EXPECT_EQ(values->ints.at("LEVEL"), c.value) << c.number;
+        } else {
+            EXPECT_EQ(error, "ints/LEVEL is not a 32-bit integer") << c.number;
+        }
+    }
+}
+
+// Meshes with no "extras" at all: debug builds used to stop on tinygltf's assertion
+// while looking for blend shape names.
+TEST(FuzzRegressions, AModelWhoseMeshHasNoExtrasImports) {
+    std::vector<std::uint8_t> bytes =
+        ReadBytes(std::string(FACESLING_FUZZ_CORPUS_DIR) + "/fuzz_gltf_import/two_nodes.glb");
+    ASSERT_FALSE(bytes.empty());
+    std::string error;
+    auto model = engine::ImportGlb(bytes, "two_nodes", error);
+    ASSERT_TRUE(model) << error;
+    EXPECT_EQ(model->Name(), "two_nodes");
+}
