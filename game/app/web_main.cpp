@@ -8,12 +8,18 @@
 
 #include "engine/log/log.h"
 #include "engine/platform/web_app.h"
+#include "engine/render/camera.h"
+#include "engine/ui/rect_transform.h"
 #include "game/app/app_options.h"
 #include "game/app/bot_player.h"
 #include "game/app/game_session.h"
 #include "game/core/user_data.h"
+#include "game/face/face.h"
+#include "game/face/face_parts_controller.h"
 #include "game/flow/end_ui.h"
 #include "game/flow/game_manager.h"
+#include "game/ui/parts_select_ui.h"
+#include "game/ui/select_ui_hit_check.h"
 
 namespace {
 
@@ -28,6 +34,44 @@ const char* StateName(const game::GameManager* gm) {
             return "end";
     }
     return "none";
+}
+
+// The camera that shows `layer` first (lowest depth), if any.
+engine::Camera* CameraFor(engine::Scene& scene, int layer) {
+    engine::Camera* best = nullptr;
+    for (engine::Camera* c : scene.FindObjectsOfType<engine::Camera>())
+        if (c->DrawsLayer(layer) && (!best || c->depth < best->depth)) best = c;
+    return best;
+}
+
+// Where the head is on the page: its centre in CSS pixels, or null.
+std::string HeadJson(engine::Scene& scene, engine::WebApp& app) {
+    auto* controller = scene.FindObjectOfType<game::FacePartsController>();
+    game::Face* face = controller ? controller->face.Get() : nullptr;
+    if (!face) return "null";
+    engine::SceneObject& head = face->Owner();
+    engine::Camera* cam = CameraFor(scene, head.Layer());
+    if (!cam) return "null";
+    engine::Vec3 s = cam->WorldToScreenPoint(head.GetTransform().Position());
+    engine::Vec2 css = app.FramebufferToCss({s.x, s.y});
+    return fmt::format("[{},{}]", css.x, css.y);
+}
+
+// The parts tray's rectangle on the page (x, y, width, height in CSS pixels), or null.
+std::string TrayJson(engine::Scene& scene, engine::WebApp& app) {
+    auto* tray = scene.FindObjectOfType<game::PartsSelectUi>();
+    auto* rect = tray ? tray->Owner().GetComponent<engine::RectTransform>() : nullptr;
+    if (!rect) return "null";
+    auto* hit = scene.FindObjectOfType<game::SelectUiHitCheck>();
+    engine::Camera* cam = hit ? hit->uiCamera.Get() : nullptr;
+    const auto r = rect->GetWorldRect();
+    auto toCss = [&](float x, float y) {
+        engine::Vec3 s = cam ? cam->WorldToScreenPoint({x, y, 0}) : engine::Vec3{x, y, 0};
+        return app.FramebufferToCss({s.x, s.y});
+    };
+    engine::Vec2 a = toCss(r.x, r.y + r.height);  // top-left on the page
+    engine::Vec2 b = toCss(r.x + r.width, r.y);
+    return fmt::format("[{},{},{},{}]", a.x, a.y, b.x - a.x, b.y - a.y);
 }
 
 // What the page's scripts (and the browser tests) may ask: where play is, and the
@@ -47,10 +91,11 @@ std::string Probe(game::GameSession& session, engine::WebApp& app) {
     }
     return fmt::format(
         "{{\"frames\":{},\"scene\":\"{}\",\"savedLevel\":{},\"level\":{},\"state\":\"{}\","
-        "\"endShown\":{},\"contextLost\":{},\"framebuffer\":[{},{}],\"drag\":{}}}",
+        "\"endShown\":{},\"contextLost\":{},\"framebuffer\":[{},{}],\"drag\":{},"
+        "\"head\":{},\"tray\":{}}}",
         app.FramesRun(), scene.LoadedSceneName(), game::UserData::Level(), gm ? gm->level : -1,
         StateName(gm), isEndShown, app.IsContextLost(), app.FramebufferWidth(),
-        app.FramebufferHeight(), drag);
+        app.FramebufferHeight(), drag, HeadJson(scene, app), TrayJson(scene, app));
 }
 
 }  // namespace

@@ -1,0 +1,108 @@
+// One whole level in the browser, played with real touch events: each drag is the one
+// the bot would make (the game's probe computes it), sent through chromium's touch
+// input so the page's own touch path carries it. The end screen must show, the saved
+// level must rise in local storage, and a reload must open the next level. The first
+// frame is checked for the head and the parts tray where the game says they are.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import test from 'node:test';
+import zlib from 'node:zlib';
+
+import * as web from './support.js';
+
+const missing = web.missingPrerequisite();
+
+// The sky behind the head is a pale blue; skin and hair are warm (red above blue).
+const isWarm = (r, g, b) => r > b + 15;
+const isDrawn = (r, g, b) => !(r < 8 && g < 8 && b < 8);
+
+async function checkHeadAndTray(page, p, where) {
+  const image = web.decodePng(await page.screenshot());
+  const scale = image.width / web.phone.viewport.width;
+  const box = await page.locator('#canvas').boundingBox();
+  const around = (x, y, half) => ({x: (box.x + x - half) * scale, y: (box.y + y - half) * scale,
+                                   width: 2 * half * scale, height: 2 * half * scale});
+  assert.ok(p.head, `${where}: the game reports no head`);
+  const headShare = web.shareOf(image, around(p.head[0], p.head[1], 60), isWarm);
+  assert.ok(headShare > 0.5, `${where}: the head's middle is ${Math.round(headShare * 100)}% skin, want > 50%`);
+  const skyShare = web.shareOf(image, around(box.width * 0.1, 40, 15), isWarm);
+  assert.ok(skyShare < 0.1, `${where}: the top-left corner should be sky, is ${Math.round(skyShare * 100)}% warm`);
+
+  assert.ok(p.tray, `${where}: the game reports no tray`);
+  const [tx, ty, tw, th] = p.tray;
+  assert.ok(tw > 0.8 * box.width && th > 20, `${where}: tray ${JSON.stringify(p.tray)} spans the width`);
+  assert.ok(ty + th > box.height * 0.8, `${where}: the tray sits at the bottom`);
+  const trayRect = {x: (box.x + tx) * scale, y: (box.y + ty) * scale, width: tw * scale, height: th * scale};
+  assert.ok(web.shareOf(image, trayRect, isDrawn) > 0.95, `${where}: the tray is drawn`);
+  // Buttons and part models: the tray holds more than one flat colour.
+  const colours = new Set();
+  for (let y = Math.floor(trayRect.y); y < trayRect.y + trayRect.height; y += 3)
+    for (let x = Math.floor(trayRect.x); x < trayRect.x + trayRect.width; x += 3) {
+      const o = (y * image.width + x) * 4;
+      colours.add(`${image.pixels[o] >> 4},${image.pixels[o + 1] >> 4},${image.pixels[o + 2] >> 4}`);
+    }
+  assert.ok(colours.size >= 6, `${where}: the tray shows ${colours.size} colours, want buttons and parts`);
+}
+
+function gzipSize(file) {
+  return zlib.gzipSync(fs.readFileSync(path.join(web.webBuildDir, file)), {level: 9}).length;
+}
+
+test('a level played with touches in the browser', {skip: missing || false, timeout: 600000}, async (t) => {
+  const server = await web.startServer();
+  const browser = await web.launchBrowser();
+  t.after(async () => {
+    await browser.close();
+    await server.stop();
+  });
+  const context = await browser.newContext({...web.phone, serviceWorkers: 'block'});
+  const page = await context.newPage();
+  const log = web.watchConsole(page);
+  const cdp = await context.newCDPSession(page);
+
+  await page.goto(server.url);
+  const firstFrameMs = await web.waitForFirstFrame(page);
+  let p = await web.waitForProbe(page, (q) => q.state === 'play' && q.drag, 'play to begin', 90000);
+  const levelBefore = await web.storedLevel(page);
+  assert.equal(p.level, levelBefore, 'the game plays the saved level');
+  assert.deepEqual(p.framebuffer, [web.phone.viewport.width * 2, web.phone.viewport.height * 2],
+                   'the canvas is drawn at the device pixel ratio');
+  await checkHeadAndTray(page, p, 'first play frame');
+
+  // Aim every part the way the bot does, until the end screen shows.
+  let drags = 0;
+  const until = Date.now() + 300000;
+  while (!p.endShown && Date.now() < until) {
+    if (p.state === 'play' && p.drag) {
+      const before = JSON.stringify(p.drag);
+      await web.touchDrag(page, cdp, p.drag.start, p.drag.end);
+      ++drags;
+      // The next part (or the end) must come; the same drag again means it missed.
+      p = await web.waitForProbe(page, (q) => q.endShown || q.state !== 'play' || JSON.stringify(q.drag) !== before,
+                                 `the shot of drag ${drags} to land`, 60000);
+    } else {
+      await page.waitForTimeout(50);
+      p = await web.probe(page);
+    }
+    assert.ok(drags < 40, 'a level takes a handful of shots, not forty');
+  }
+  await page.screenshot({path: path.join(web.webBuildDir, 'test-end-screen.png')});
+  assert.equal(p.endShown, true, `the end screen shows (after ${drags} drags); console:\n${log.slice(-20).join('\n')}`);
+  assert.ok(drags >= 3, `several parts were shot (${drags})`);
+  await web.waitForProbe(page, (q) => q.savedLevel === levelBefore + 1, 'the saved level to rise');
+  assert.equal(await web.storedLevel(page), levelBefore + 1, 'local storage holds the next level');
+
+  await page.reload();
+  await web.waitForFirstFrame(page);
+  p = await web.waitForProbe(page, (q) => q.scene === 'GameScene' && q.level >= 0, 'the game scene after reload', 90000);
+  assert.equal(p.level, levelBefore + 1, 'after a reload the next level is played');
+
+  const sizes = Object.fromEntries(['facesling.js', 'facesling.wasm', 'facesling.data'].map((f) => [f, gzipSize(f)]));
+  const total = Object.values(sizes).reduce((a, b) => a + b, 0);
+  const report = {firstFrameMs: Math.round(firstFrameMs), gzipBytes: sizes, gzipTotalBytes: total, drags};
+  fs.writeFileSync(path.join(web.webBuildDir, 'web-report.json'), JSON.stringify(report, null, 2) + '\n');
+  t.diagnostic(`navigation to first frame: ${report.firstFrameMs} ms (headless chromium, SwiftShader)`);
+  t.diagnostic(`download (gzip -9): ${(total / 1e6).toFixed(2)} MB = ` +
+               Object.entries(sizes).map(([f, n]) => `${f} ${(n / 1e3).toFixed(0)} kB`).join(' + '));
+});
