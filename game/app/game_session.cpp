@@ -119,8 +119,19 @@ void GameSession::SetAudioBackend(std::unique_ptr<engine::AudioBackend> backend)
 }
 
 engine::Scene::FrameHook GameSession::TouchDriver() {
-    if (bot_) return [this](engine::Scene& sc) { bot_->Tick(sc); };
-    return platformInput_;
+    engine::Scene::FrameHook source = platformInput_;
+    if (bot_) source = [this](engine::Scene& sc) { bot_->Tick(sc); };
+    if (!recording_ || !source) return source;
+    // Recorded as they are given: a scene load at the frame's end clears them.
+    return [this, source](engine::Scene& sc) {
+        source(sc);
+        RecordTouches(sc);
+    };
+}
+
+void GameSession::RecordTouches(engine::Scene& scene) {
+    if (recording_->frames.empty()) recording_->screen = scene.Touches().Screen();
+    recording_->Record(scene.Touches());
 }
 
 bool GameSession::Start() {
@@ -141,11 +152,8 @@ void GameSession::Frame(float dt) {
 void GameSession::AfterFrame() {
     reporter_.Tick(*scene_);
     ++framesRun_;
-    // Every frame's touches, however they came (bot, replay, mouse or finger).
-    if (recording_) {
-        if (recording_->frames.empty()) recording_->screen = scene_->Touches().Screen();
-        recording_->Record(scene_->Touches());
-    }
+    // The platform's own mouse or finger: only what is left after the frame is seen.
+    if (recording_ && !bot_ && !platformInput_) RecordTouches(*scene_);
     if (options_.stateHashEvery > 0 && framesRun_ % options_.stateHashEvery == 0) {
         std::printf("state %lld %s\n", framesRun_, StateHashText(HashSceneState(*scene_)).c_str());
         std::fflush(stdout);

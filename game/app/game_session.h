@@ -60,6 +60,7 @@ class GameSession {
 
   private:
     explicit GameSession(const AppOptions& options);
+    void RecordTouches(engine::Scene& scene);
 
     AppOptions options_;
     engine::ComponentRegistry registry_;
