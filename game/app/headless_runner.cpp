@@ -9,9 +9,14 @@ int RunHeadless(GameSession& session) {
     const AppOptions& o = session.Options();
     // A screenshot needs the renderer: draw offscreen at the same fixed step.
     if (!o.screenshotPath.empty()) return RunWindow(session, true);
-    const int limit = o.frames >= 0 ? o.frames : 60 * 60 * 10;
+    // Without --frames: a minute of game time per level the bot was asked for (a level
+    // takes seconds), or ten minutes.
+    const long long perLevel = 60LL * 60;
+    const long long limit = o.frames >= 0  ? o.frames
+                            : o.levels > 0 ? perLevel * o.levels
+                                           : 60LL * 60 * 10;
     const float step = engine::FrameDriver::kDefaultStep;
-    for (int frame = 0; frame < limit; ++frame) {
+    for (long long frame = 0; frame < limit; ++frame) {
         session.Frame(step);
         if (session.IsDone()) break;
     }

@@ -1,6 +1,7 @@
 #pragma once
 // Runs a session with no window: a fixed 1/60 s step, until --frames, until the bot
-// finished --levels, or (with neither) for ten minutes of game time.
+// finished --levels (giving up after a minute of game time per level), or (with neither)
+// for ten minutes of game time.
 
 #include "game/app/game_session.h"
 
