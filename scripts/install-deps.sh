@@ -9,9 +9,15 @@ packages=(
   libfmt-dev nlohmann-json3-dev libcli11-dev libstb-dev libtinygltf-dev
   libglfw3-dev libgl-dev libegl-dev libgl1-mesa-dri libopenal-dev
   xvfb xauth
+  # The fuzz preset: clang with libFuzzer and the sanitizer runtimes; bench/run's table.
+  clang libclang-rt-14-dev python3
 )
 if [[ "${FACESLING_WEB:-0}" == "1" ]]; then
-  packages+=(emscripten chromium nodejs npm)
+  packages+=(emscripten node-acorn chromium)
+  # A machine may already have a Node.js of its own (with npm inside it) that
+  # conflicts with Debian's npm package: only ask for what is missing.
+  command -v node >/dev/null || packages+=(nodejs)
+  command -v npm >/dev/null || packages+=(npm)
 fi
 
 missing=()

@@ -66,6 +66,12 @@
     faceslingNotice: notice,
   };
 
+  // A fault before the game could draw (a data file that did not arrive, say).
+  window.addEventListener('error', (e) => {
+    if (window.faceslingFirstFrameMs === null && overlay.hidden)
+      showOverlay('The game could not start (' + (e.message || 'a file failed') + '). Tap to retry.', true);
+  });
+
   // A stray tap or long-press must not scroll, zoom or open a menu.
   document.addEventListener('contextmenu', (e) => e.preventDefault());
   document.addEventListener('gesturestart', (e) => e.preventDefault());

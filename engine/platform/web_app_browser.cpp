@@ -87,7 +87,11 @@ bool Read(const std::string& key, std::string& value) {
 }
 
 bool Write(const std::string& key, const std::string& value) {
-    return facesling_storage_write(key.c_str(), value.c_str()) != 0;
+    if (facesling_storage_write(key.c_str(), value.c_str()) != 0) return true;
+    // Full or revoked storage: the player must know progress is no longer kept.
+    ShowPageNotice(kNoticeStorage,
+                   "This browser refused to save progress: it will be lost when the page closes.");
+    return false;
 }
 
 void Remove(const std::string& key) {

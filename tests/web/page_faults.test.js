@@ -38,6 +38,25 @@ test('page faults', {skip: missing || false, timeout: 300000}, async (t) => {
     await context.close();
   });
 
+  await t.test('storage that refuses a save: the banner says progress is not kept', async () => {
+    const context = await browser.newContext({...web.phone, serviceWorkers: 'block'});
+    const page = await context.newPage();
+    await page.addInitScript(() => {
+      const setItem = Storage.prototype.setItem;
+      Storage.prototype.setItem = function (key, value) {
+        if (key === 'facesling:prefs') throw new DOMException('The quota has been exceeded', 'QuotaExceededError');
+        return setItem.call(this, key, value);
+      };
+    });
+    const log = web.watchConsole(page);
+    await page.goto(server.url);
+    await web.waitForFirstFrame(page);
+    const banner = page.locator('#banner');
+    await banner.waitFor({state: 'visible', timeout: 10000});
+    assert.match(await banner.innerText(), /refused to save progress/i, 'console:\n' + log.join('\n'));
+    await context.close();
+  });
+
   await t.test('lost graphics context: a clear message, frames go on, a tap reloads', async () => {
     const context = await browser.newContext({...web.phone, serviceWorkers: 'block'});
     const page = await context.newPage();
