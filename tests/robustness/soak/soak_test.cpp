@@ -149,5 +149,8 @@ TEST(Soak, TheRandomBotPlaysAMillionFramesWithEveryInvariantHolding) {
     RecordProperty("rss_end_kib", std::to_string(rssEnd));
     EXPECT_GT(records.size(), static_cast<size_t>(frames / 2000)) << "the bot barely played";
     // Flat: a leak of even a few bytes per frame would show over this many frames.
+    // AddressSanitizer holds freed memory back on purpose (and checks leaks itself).
+#ifndef __SANITIZE_ADDRESS__
     if (frames >= 100000) EXPECT_LT(rssEnd - rssStart, 16 * 1024) << "resident memory grew";
+#endif
 }
