@@ -47,15 +47,15 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* user) {
     return EM_TRUE;  // no scrolling, zooming or emulated mouse events under a finger
 }
 
-EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* user) {
+// Presses come from the canvas; moves and the release from the whole window, so a
+// drag that strays off the canvas (a portrait column on a wide screen) goes on.
+EM_BOOL OnMouseEvent(int type, const EmscriptenMouseEvent* e, void* user) {
     if (e->button != 0 && type != EMSCRIPTEN_EVENT_MOUSEMOVE) return EM_FALSE;
     int kind = kMove;
     if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) kind = kPress;
     if (type == EMSCRIPTEN_EVENT_MOUSEUP) kind = kRelease;
-    if (type == EMSCRIPTEN_EVENT_MOUSELEAVE) kind = kCancel;
-    AppOf(user).OnPointer(WebTouchSource::kMouseKey, kind, static_cast<double>(e->targetX),
-                          static_cast<double>(e->targetY));
-    return EM_TRUE;
+    AppOf(user).OnMouse(kind, static_cast<double>(e->clientX), static_cast<double>(e->clientY));
+    return type == EMSCRIPTEN_EVENT_MOUSEDOWN ? EM_TRUE : EM_FALSE;
 }
 
 EM_BOOL OnLost(int, const void*, void* user) {
@@ -124,10 +124,9 @@ bool WebApp::Open() {
     emscripten_set_touchmove_callback(c, this, EM_TRUE, OnTouch);
     emscripten_set_touchend_callback(c, this, EM_TRUE, OnTouch);
     emscripten_set_touchcancel_callback(c, this, EM_TRUE, OnTouch);
-    emscripten_set_mousedown_callback(c, this, EM_TRUE, OnMouse);
-    emscripten_set_mousemove_callback(c, this, EM_TRUE, OnMouse);
-    emscripten_set_mouseup_callback(c, this, EM_TRUE, OnMouse);
-    emscripten_set_mouseleave_callback(c, this, EM_TRUE, OnMouse);
+    emscripten_set_mousedown_callback(c, this, EM_TRUE, OnMouseEvent);
+    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnMouseEvent);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnMouseEvent);
     emscripten_set_webglcontextlost_callback(c, this, EM_TRUE, OnLost);
     emscripten_set_webglcontextrestored_callback(c, this, EM_TRUE, OnRestored);
     emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnBlurEvent);
@@ -244,6 +243,12 @@ void WebApp::OnPointer(int key, int kind, double cssX, double cssY) {
             touches_.OnCancel(key);
             break;
     }
+}
+
+void WebApp::OnMouse(int kind, double clientX, double clientY) {
+    double left = 0.0, top = 0.0;
+    web::ElementOrigin(desc_.canvas.c_str(), left, top);
+    OnPointer(WebTouchSource::kMouseKey, kind, clientX - left, clientY - top);
 }
 
 void WebApp::OnContextLost() {

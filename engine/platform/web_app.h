@@ -73,7 +73,8 @@ class WebApp {
 
     // For the browser's callbacks.
     void Tick();
-    void OnPointer(int key, int kind, double cssX, double cssY);
+    void OnPointer(int key, int kind, double cssX, double cssY);  // canvas CSS pixels
+    void OnMouse(int kind, double clientX, double clientY);       // viewport CSS pixels
     void OnContextLost();
     void OnContextRestored();
     void OnBlur() { touches_.CancelAll(); }

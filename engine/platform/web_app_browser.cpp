@@ -69,6 +69,13 @@ EM_JS(void, facesling_audio_unlock_install, (), {
     events.forEach(function(e) { document.addEventListener(e, unlock, true); });
 });
 
+EM_JS(void, facesling_element_origin, (const char* selector, double* out), {
+    var el = document.querySelector(UTF8ToString(selector));
+    var r = el ? el.getBoundingClientRect() : {left: 0, top: 0};
+    HEAPF64[out >> 3] = r.left;
+    HEAPF64[(out >> 3) + 1] = r.top;
+});
+
 EM_JS(void, facesling_publish_app, (void* app), {
     Module['faceslingApp'] = app;
 });
@@ -118,6 +125,13 @@ void ShowPageNotice(std::string_view kind, std::string_view text) {
 
 void InstallAudioUnlock() {
     facesling_audio_unlock_install();
+}
+
+void ElementOrigin(const char* selector, double& left, double& top) {
+    double out[2] = {0.0, 0.0};
+    facesling_element_origin(selector, out);
+    left = out[0];
+    top = out[1];
 }
 
 void PublishApp(void* app) {

@@ -26,6 +26,8 @@ void ShowPageNotice(std::string_view kind, std::string_view text);
 // Browsers start audio suspended until a gesture: resume it on the first touch, click
 // or key, whichever comes first.
 void InstallAudioUnlock();
+// Where the element's top-left corner is in the viewport, in CSS pixels.
+void ElementOrigin(const char* selector, double& left, double& top);
 // Lets the page's scripts reach the app (Module.faceslingApp).
 void PublishApp(void* app);
 
