@@ -6,10 +6,14 @@ if(NOT TARGET game_app OR NOT TARGET facesling)
 endif()
 set(robustness_defs
   FACESLING_EXE="$<TARGET_FILE:facesling>"
+  FACESLING_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets"
+  FACESLING_RUN_WITH_DISPLAY="${PROJECT_SOURCE_DIR}/tests/engine/gfx/run_with_display.sh"
   FACESLING_FUZZ_CORPUS_DIR="${CMAKE_CURRENT_LIST_DIR}/../fuzz/corpus")
 
 facesling_test_suite(robustness_tests
-  DIRS robustness/fuzz_regressions robustness/saves robustness/determinism LIBS game_app)
+  DIRS robustness/fuzz_regressions robustness/saves robustness/determinism
+       robustness/bad_inputs
+  LIBS game_app)
 target_compile_definitions(robustness_tests PRIVATE ${robustness_defs})
 add_dependencies(robustness_tests facesling)
 
