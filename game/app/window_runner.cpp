@@ -10,7 +10,8 @@ int RunWindow(GameSession& session, bool offscreen) {
     desc.width = o.Width();
     desc.height = o.Height();
     desc.isHeadless = offscreen;
-    desc.maxFrames = o.frames;
+    // Offscreen runs are headless runs: they end like one when --frames is not given.
+    desc.maxFrames = offscreen && o.frames < 0 ? 60 * 60 * 10 : o.frames;
     desc.screenshotFile = o.screenshotPath;
     desc.screenshotAt = o.screenshotAt;
     desc.assetsRoot = session.AssetsRoot();
