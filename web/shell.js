@@ -33,6 +33,10 @@
       loading.hidden = true;
       return;
     }
+    if (kind === 'graphics-restored') {
+      if (overlay.dataset.kind === 'graphics') overlay.hidden = true;
+      return;
+    }
     if (kind === 'storage') {
       showBanner(text);
       return;

@@ -201,7 +201,7 @@ void WebApp::FollowCanvasSize() {
 }
 
 void WebApp::DrawFrame(Scene& scene) {
-    if (!renderer_ || isContextLost_) return;
+    if (!renderer_ || isContextLost_) return;  // the game's clock runs on meanwhile
     if (emscripten_is_webgl_context_lost(context_)) {
         OnContextLost();
         return;
@@ -256,13 +256,28 @@ void WebApp::OnContextLost() {
     isContextLost_ = true;
     touches_.CancelAll();
     Log::Warning("WebGL context lost; the page asks the player to reload");
-    // Saved progress is in storage already, so a reload loses nothing but this play.
+    // Most browsers give the context back (then the game draws again by itself); until
+    // then, or if they never do, a reload loses nothing saved.
     web::ShowPageNotice(web::kNoticeGraphicsReset, "Graphics were reset \u2014 tap to reload");
 }
 
 void WebApp::OnContextRestored() {
-    // The renderer's GPU objects died with the old context; the reload rebuilds them.
-    web::ShowPageNotice(web::kNoticeGraphicsReset, "Graphics were reset \u2014 tap to reload");
+    // Every GPU object died with the old context, and they all belong to the renderer:
+    // a new renderer uploads meshes, textures and glyphs again from the scene's data.
+    emscripten_webgl_make_context_current(context_);
+    renderer_.reset();
+    SceneRendererDesc rd;
+    rd.assetsRoot = desc_.assetsRoot;
+    rd.shadows = desc_.shadows;
+    auto fresh = std::make_unique<SceneRenderer>(rd);
+    if (!fresh->Initialize()) {
+        Log::Error("WebGL context restored, but the shaders did not compile again");
+        return;  // the overlay stays: a reload is the way out
+    }
+    renderer_ = std::move(fresh);
+    isContextLost_ = false;
+    Log::Info("WebGL context restored; graphics rebuilt");
+    web::ShowPageNotice(web::kNoticeGraphicsRestored, "");
 }
 
 const char* WebApp::RunProbe() {

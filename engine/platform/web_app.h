@@ -2,9 +2,9 @@
 // WebApp: runs a scene in a browser page (emscripten): the browser's frame loop, a
 // WebGL2 canvas that follows its CSS size times the device pixel ratio, touch points
 // (each finger with its id) and the mouse as touches, saved progress in local storage,
-// sound through the browser's OpenAL, and a clear page notice when WebGL is missing
-// or its context is lost. The page (HTML shell) owns layout and how notices look;
-// building the scene is the caller's job.
+// sound through the browser's OpenAL, a clear page notice when WebGL is missing or
+// its context is lost, and a new renderer when the context comes back. The page (HTML
+// shell) owns layout and how notices look; building the scene is the caller's job.
 
 #include <filesystem>
 #include <functional>

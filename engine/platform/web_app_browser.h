@@ -11,10 +11,11 @@
 namespace engine::web {
 
 // Page notices the shell knows (kind -> how it is shown).
-inline constexpr const char* kNoticeStorage = "storage";         // a dismissable banner
-inline constexpr const char* kNoticeGraphicsReset = "graphics";  // overlay, tap reloads
-inline constexpr const char* kNoticeNoWebGl = "no-webgl";        // overlay
-inline constexpr const char* kNoticeError = "error";             // overlay
+inline constexpr const char* kNoticeStorage = "storage";                     // a dismissable banner
+inline constexpr const char* kNoticeGraphicsReset = "graphics";              // overlay, tap reloads
+inline constexpr const char* kNoticeGraphicsRestored = "graphics-restored";  // hides it
+inline constexpr const char* kNoticeNoWebGl = "no-webgl";                    // overlay
+inline constexpr const char* kNoticeError = "error";                         // overlay
 inline constexpr const char* kNoticeFirstFrame = "first-frame";  // no text: a timing mark
 
 // True when local storage takes a write (false in some private modes or when blocked).

@@ -1,5 +1,6 @@
 // What the page does when the browser lets the game down: blocked storage plays on in
-// memory with a visible warning; a lost WebGL context says so and a tap reloads.
+// memory with a visible warning; a lost WebGL context says so, the game draws again
+// when the browser gives the context back, and a tap reloads when it does not.
 import assert from 'node:assert/strict';
 import test from 'node:test';
 
@@ -57,15 +58,12 @@ test('page faults', {skip: missing || false, timeout: 300000}, async (t) => {
     await context.close();
   });
 
-  await t.test('lost graphics context: a clear message, frames go on, a tap reloads', async () => {
-    const context = await browser.newContext({...web.phone, serviceWorkers: 'block'});
-    const page = await context.newPage();
-    const log = web.watchConsole(page);
-    await page.goto(server.url);
-    await web.waitForFirstFrame(page);
+  // A lost context: the page says so at once and the game's clock runs on.
+  async function loseContext(page) {
     await page.evaluate(() => {
       const gl = document.getElementById('canvas').getContext('webgl2');
-      gl.getExtension('WEBGL_lose_context').loseContext();
+      window.faceslingLoseContext = gl.getExtension('WEBGL_lose_context');
+      window.faceslingLoseContext.loseContext();
     });
     const overlay = page.locator('#overlay');
     await overlay.waitFor({state: 'visible', timeout: 10000});
@@ -73,7 +71,33 @@ test('page faults', {skip: missing || false, timeout: 300000}, async (t) => {
     const lost = await web.waitForProbe(page, (p) => p.contextLost, 'the game to see the loss');
     await page.waitForTimeout(300);
     assert.ok((await web.probe(page)).frames > lost.frames, 'the game is not frozen');
+    return overlay;
+  }
 
+  await t.test('graphics context lost, then given back: the game draws again by itself', async () => {
+    const context = await browser.newContext({...web.phone, serviceWorkers: 'block'});
+    const page = await context.newPage();
+    const log = web.watchConsole(page);
+    await page.goto(server.url);
+    await web.waitForFirstFrame(page);
+    await web.waitForProbe(page, (q) => q.state === 'play' && q.tray, 'play to begin', 90000);
+    const overlay = await loseContext(page);
+    await page.evaluate(() => window.faceslingLoseContext.restoreContext());
+    const p = await web.waitForProbe(page, (q) => !q.contextLost, 'the game to rebuild its graphics');
+    await overlay.waitFor({state: 'hidden', timeout: 10000});
+    await web.nextFrames(page, 5);
+    await web.expectHeadAndTray(page, p, 'after the context came back');
+    assert.ok(log.some((l) => /graphics rebuilt/.test(l)), 'console:\n' + log.join('\n'));
+    await context.close();
+  });
+
+  await t.test('graphics context lost for good: a clear message, and a tap reloads', async () => {
+    const context = await browser.newContext({...web.phone, serviceWorkers: 'block'});
+    const page = await context.newPage();
+    const log = web.watchConsole(page);
+    await page.goto(server.url);
+    await web.waitForFirstFrame(page);
+    const overlay = await loseContext(page);
     await Promise.all([page.waitForEvent('load'), overlay.tap()]);
     await web.waitForFirstFrame(page);
     assert.equal((await web.probe(page)).contextLost, false, 'console:\n' + log.join('\n'));

@@ -13,38 +13,6 @@ import * as web from './support.js';
 
 const missing = web.missingPrerequisite();
 
-// The sky behind the head is a pale blue; skin and hair are warm (red above blue).
-const isWarm = (r, g, b) => r > b + 15;
-const isDrawn = (r, g, b) => !(r < 8 && g < 8 && b < 8);
-
-async function checkHeadAndTray(page, p, where) {
-  const image = web.decodePng(await page.screenshot());
-  const scale = image.width / web.phone.viewport.width;
-  const box = await page.locator('#canvas').boundingBox();
-  const around = (x, y, half) => ({x: (box.x + x - half) * scale, y: (box.y + y - half) * scale,
-                                   width: 2 * half * scale, height: 2 * half * scale});
-  assert.ok(p.head, `${where}: the game reports no head`);
-  const headShare = web.shareOf(image, around(p.head[0], p.head[1], 60), isWarm);
-  assert.ok(headShare > 0.5, `${where}: the head's middle is ${Math.round(headShare * 100)}% skin, want > 50%`);
-  const skyShare = web.shareOf(image, around(box.width * 0.1, 40, 15), isWarm);
-  assert.ok(skyShare < 0.1, `${where}: the top-left corner should be sky, is ${Math.round(skyShare * 100)}% warm`);
-
-  assert.ok(p.tray, `${where}: the game reports no tray`);
-  const [tx, ty, tw, th] = p.tray;
-  assert.ok(tw > 0.8 * box.width && th > 20, `${where}: tray ${JSON.stringify(p.tray)} spans the width`);
-  assert.ok(ty + th > box.height * 0.8, `${where}: the tray sits at the bottom`);
-  const trayRect = {x: (box.x + tx) * scale, y: (box.y + ty) * scale, width: tw * scale, height: th * scale};
-  assert.ok(web.shareOf(image, trayRect, isDrawn) > 0.95, `${where}: the tray is drawn`);
-  // Buttons and part models: the tray holds more than one flat colour.
-  const colours = new Set();
-  for (let y = Math.floor(trayRect.y); y < trayRect.y + trayRect.height; y += 3)
-    for (let x = Math.floor(trayRect.x); x < trayRect.x + trayRect.width; x += 3) {
-      const o = (y * image.width + x) * 4;
-      colours.add(`${image.pixels[o] >> 4},${image.pixels[o + 1] >> 4},${image.pixels[o + 2] >> 4}`);
-    }
-  assert.ok(colours.size >= 6, `${where}: the tray shows ${colours.size} colours, want buttons and parts`);
-}
-
 function gzipSize(file) {
   return zlib.gzipSync(fs.readFileSync(path.join(web.webBuildDir, file)), {level: 9}).length;
 }
@@ -68,7 +36,7 @@ test('a level played with touches in the browser', {skip: missing || false, time
   assert.equal(p.level, levelBefore, 'the game plays the saved level');
   assert.deepEqual(p.framebuffer, [web.phone.viewport.width * 2, web.phone.viewport.height * 2],
                    'the canvas is drawn at the device pixel ratio');
-  await checkHeadAndTray(page, p, 'first play frame');
+  await web.expectHeadAndTray(page, p, 'first play frame');
 
   // Aim every part the way the bot does, until the end screen shows.
   let drags = 0;
