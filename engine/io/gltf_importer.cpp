@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <set>
 
@@ -446,8 +447,15 @@ std::unique_ptr<SceneObject> ImportGlb(std::span<const std::uint8_t> bytes, cons
         error = "the file is too large";
         return nullptr;
     }
-    if (!loader.LoadBinaryFromMemory(&model, &err, &warn, bytes.data(),
-                                     static_cast<unsigned int>(bytes.size()))) {
+    bool isRead = false;
+    try {
+        isRead = loader.LoadBinaryFromMemory(&model, &err, &warn, bytes.data(),
+                                             static_cast<unsigned int>(bytes.size()));
+    } catch (const std::exception& e) {
+        // tinygltf reads some malformed buffers with vector::at, which throws.
+        err = e.what();
+    }
+    if (!isRead) {
         while (!err.empty() && err.back() == '\n') err.pop_back();
         error = "not a readable glTF binary: " + (err.empty() ? std::string("unknown fault") : err);
         return nullptr;

@@ -59,6 +59,15 @@ void ShootOrbit::InitPointObjects() {
     engine::SceneObject* first = segment.Get();
     engine::Scene* scene = GetScene();
     if (!first || !scene) return;
+    // Copying a segment that holds this orbit would copy the orbit too, and each copy
+    // would make its own dots: a scene file doing so would grow without end.
+    for (const engine::SceneObject* o = &Owner(); o; o = o->Parent()) {
+        if (o == first) {
+            engine::Log::Error("ShootOrbit on \"" + Owner().Name() +
+                               "\": its segment holds the orbit itself; no dots are made.");
+            return;
+        }
+    }
     if (auto* renderer = first->GetComponent<engine::Renderer>()) {
         std::shared_ptr<engine::Material> current = renderer->SharedMaterial();
         _mat = current ? std::make_shared<engine::Material>(*current)

@@ -154,7 +154,9 @@ TEST_F(BadInputs, WindowRunsWithoutASoundDeviceAndAtOneByOnePixel) {
     for (const Case& c : cases) {
         std::vector<std::string> args = WindowedGame(c.args);
         // A sound driver that does not exist stands in for a machine with no device.
-        args.insert(args.begin(), {"/usr/bin/env", "ALSOFT_DRIVERS=no-such-driver"});
+        // Sanitizer builds: the GL driver is unloaded before the leak check can read it.
+        args.insert(args.begin(), {"/usr/bin/env", "ALSOFT_DRIVERS=no-such-driver",
+                                   "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"});
         auto run = RunProcess(args);
         EXPECT_EQ(run.exitCode, 0) << c.name << "\n" << run.err;
         if (!c.message.empty())

@@ -12,6 +12,8 @@
 #include "engine/io/scene_file_reader.h"
 #include "engine/log/log.h"
 #include "engine/scene/component_registry.h"
+#include "engine/scene/scene.h"
+#include "game/aim/shoot_orbit.h"
 
 namespace {
 
@@ -68,4 +70,43 @@ TEST(FuzzRegressions, AModelWhoseMeshHasNoExtrasImports) {
     auto model = engine::ImportGlb(bytes, "two_nodes", error);
     ASSERT_TRUE(model) << error;
     EXPECT_EQ(model->Name(), "two_nodes");
+}
+
+// A buffer whose declared length disagrees with the binary chunk: tinygltf threw
+// std::out_of_range from inside the import, which ended the game.
+TEST(FuzzRegressions, AModelWithAnInconsistentBufferIsRefusedNotThrown) {
+    std::vector<std::uint8_t> bytes =
+        ReadBytes(std::string(FACESLING_FUZZ_CORPUS_DIR) +
+                  "/fuzz_gltf_import/regression_buffer_out_of_range.glb");
+    ASSERT_FALSE(bytes.empty());
+    std::string error;
+    std::unique_ptr<engine::SceneObject> model;
+    EXPECT_NO_THROW(model = engine::ImportGlb(bytes, "broken", error));
+    EXPECT_FALSE(model);
+    EXPECT_EQ(error.rfind("not a readable glTF binary: ", 0), 0u) << error;
+}
+
+namespace {
+
+size_t CountObjects(const engine::SceneObject& o) {
+    size_t n = 1;
+    for (size_t i = 0; i < o.ChildCount(); ++i) n += CountObjects(o.Child(i));
+    return n;
+}
+
+}  // namespace
+
+// An orbit whose dot template is the orbit's own object: each dot copied the orbit,
+// which made dots of its own, frame after frame, until memory ran out.
+TEST(FuzzRegressions, AnOrbitWhoseSegmentHoldsItselfMakesNoDots) {
+    engine::LogCapture log;
+    engine::Scene scene;
+    engine::SceneObject& orbitObject = scene.CreateObject("ShootOrbit");
+    scene.CreateObject("Segment", &orbitObject);
+    orbitObject.AddComponent<game::ShootOrbit>().segment = &orbitObject;
+    for (int frame = 0; frame < 5; ++frame) scene.Step(1.0f / 60.0f);
+    EXPECT_EQ(CountObjects(orbitObject), 2u);
+    EXPECT_TRUE(log.Has(engine::LogLevel::Error,
+                        "ShootOrbit on \"ShootOrbit\": its segment holds the orbit itself; no dots "
+                        "are made."));
 }
