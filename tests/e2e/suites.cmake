@@ -4,7 +4,7 @@
 file(GLOB e2e_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp)
 if(e2e_sources AND TARGET facesling)
   add_executable(e2e_tests ${e2e_sources})
-  target_link_libraries(e2e_tests PRIVATE engine_io engine_gfx nlohmann_json::nlohmann_json
+  target_link_libraries(e2e_tests PRIVATE game_app engine_io engine_gfx nlohmann_json::nlohmann_json
                         GTest::gtest GTest::gtest_main)
   target_include_directories(e2e_tests PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_definitions(e2e_tests PRIVATE

@@ -31,7 +31,8 @@ TEST(ShippedAssets, EveryModelSpriteAndSoundLoads) {
         SCOPED_TRACE(path);
         engine::LogCapture log;
         bool ok = true;
-        if (ext == ".glb" || (ext == ".json" && path.rfind("Prefabs/", 0) == 0))
+        // Prefabs and scenes name the game's components: the end-to-end suite loads them.
+        if (ext == ".glb")
             ok = resources.LoadPrefab(path) != nullptr;
         else if (ext == ".png")
             ok = resources.Load<engine::Texture>(path) != nullptr;
