@@ -1,0 +1,194 @@
+// The shipped face templates and scenes, read with every component the game registers:
+// they load without a warning, every part sits exactly at its layout place, and the
+// game scene holds each manager once.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/audio/null_audio_backend.h"
+#include "engine/audio/register_audio_components.h"
+#include "engine/io/json_scene_builder.h"
+#include "engine/io/resources.h"
+#include "engine/log/log.h"
+#include "engine/physics/ray.h"
+#include "engine/physics/raycast_hit.h"
+#include "engine/physics/register_physics_components.h"
+#include "engine/render/register_render_components.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/ui/register_ui_components.h"
+#include "game/aim/slingshot_controller.h"
+#include "game/audio/bgm_manager.h"
+#include "game/audio/sound_manager.h"
+#include "game/core/register_components.h"
+#include "game/effects/register_expression_components.h"
+#include "game/face/face.h"
+#include "game/face/face_parts_controller.h"
+#include "game/face/register_face_components.h"
+#include "game/flow/end_ui.h"
+#include "game/flow/game_manager.h"
+#include "game/flow/launch_manager.h"
+#include "game/flow/register_flow_screen_components.h"
+#include "game/input/input_manager.h"
+#include "game/judge/answer_line.h"
+#include "game/judge/answer_lines_controller.h"
+#include "game/judge/judge_manager.h"
+#include "game/judge/register_visual_components.h"
+#include "game/judge/score_manager.h"
+#include "game/ui/parts_select_ui.h"
+#include "game/ui/register_tray_components.h"
+#include "game/ui/select_ui_hit_check.h"
+#include "tests/game/game_test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kAssets = fs::path(FACESLING_TEST_DATA_DIR) / ".." / ".." / "assets";
+
+engine::ComponentRegistry& Registry() {
+    static engine::ComponentRegistry registry = [] {
+        engine::ComponentRegistry r;
+        engine::RegisterRenderComponents(r);
+        engine::RegisterPhysicsComponents(r);
+        engine::RegisterUiComponents(r);
+        engine::RegisterAudioComponents(r);
+        game::RegisterGameCoreComponents(r);
+        game::RegisterGameVisualComponents(r);
+        game::RegisterGameFaceComponents(r);
+        game::RegisterGameTrayComponents(r);
+        game::RegisterGameScreenComponents(r);
+        game::RegisterGameFeelComponents(r);
+        return r;
+    }();
+    return registry;
+}
+
+nlohmann::json Layout(const std::string& character) {
+    std::ifstream in(kAssets / "Models" / "Faces" / (character + "_layout.json"));
+    return nlohmann::json::parse(in, nullptr, false);
+}
+
+class ShippedScenes : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!fs::exists(kAssets / "Scenes")) GTEST_SKIP() << "no assets folder";
+        scene.SetService<engine::Resources>(&resources);
+        scene.SetService<engine::AudioBackend>(&audio);
+    }
+    void TearDown() override { scene.SetService<engine::AudioBackend>(nullptr); }
+    // Warnings and errors, for the message of a failed expectation.
+    std::string Problems() const {
+        std::string out;
+        for (const auto& l : log.Lines())
+            if (l.level != engine::LogLevel::Info) out += l.text + "\n";
+        return out;
+    }
+    int ProblemCount() const {
+        return log.Count(engine::LogLevel::Warning, "") + log.Count(engine::LogLevel::Error, "");
+    }
+
+    engine::LogCapture log;
+    game_test::ScopedPrefs prefs;
+    engine::Resources resources{kAssets, &Registry()};
+    engine::Scene scene;
+    engine::NullAudioBackend audio{engine::NullAudioBackendDesc{&scene.Clock()}};
+};
+
+TEST_F(ShippedScenes, FaceTemplatesPutEveryPartAtItsLayoutPlace) {
+    scene.CreateObject("Lines").AddComponent<game::AnswerLinesController>();
+    for (const std::string character : {"abby", "abby_toon"}) {
+        SCOPED_TRACE(character);
+        log.Clear();
+        const nlohmann::json layout = Layout(character);
+        ASSERT_FALSE(layout.is_discarded());
+        auto prefab = resources.LoadPrefab("Prefabs/Faces/" + character);
+        ASSERT_NE(prefab, nullptr) << Problems();
+        EXPECT_EQ(ProblemCount(), 0) << Problems();
+        // Without the game's managers the parts report that they cannot register;
+        // only the file's own faults count here.
+        engine::SceneObject& face = scene.Instantiate(*prefab, nullptr);
+        game::Face* f = face.GetComponent<game::Face>();
+        ASSERT_NE(f, nullptr);
+        for (const auto& part : layout["parts"]) {
+            const std::string type = part["type"];
+            SCOPED_TRACE(type);
+            game::FaceParts* found = nullptr;
+            for (const auto& p : f->defaultPartsArr)
+                if (p && game::FacePartsTypeName(p->partsType) == type) found = p.Get();
+            ASSERT_NE(found, nullptr) << "a default part of every type";
+            const engine::Vec3 expected{part["position"][0], part["position"][1],
+                                        part["position"][2]};
+            EXPECT_LT((found->correctPosition - expected).Magnitude(), 1e-5f);
+        }
+        EXPECT_NE(f->faceColorChanger.Get(), nullptr);
+        EXPECT_NE(f->partsColorChanger.Get(), nullptr);
+        EXPECT_NE(f->eyesColorChanger.Get(), nullptr);
+
+        // The surface answers a ray from in front of the nose near the nose's place.
+        engine::Collider* surface = f->faceBase ? f->faceBase->surfaceCollider.Get() : nullptr;
+        ASSERT_NE(surface, nullptr);
+        const auto& nose = layout["parts"][0]["position"];
+        engine::RaycastHit hit;
+        ASSERT_TRUE(surface->Raycast({{0, nose[1], -10}, {0, 0, 1}}, hit));
+        EXPECT_NEAR(hit.point.z, static_cast<float>(nose[2]), 0.05f);
+
+        // One answer line per type, each with its ring.
+        std::vector<game::AnswerLine*> lines;
+        face.GetComponentsInChildren(lines, true);
+        EXPECT_EQ(lines.size(), 6u);
+        for (game::AnswerLine* line : lines) {
+            auto* sprite = line->GetComponent<engine::SpriteRenderer>();
+            ASSERT_NE(sprite, nullptr);
+            EXPECT_NE(sprite->GetSprite(), nullptr);
+        }
+        scene.Destroy(face);
+    }
+}
+
+template <class T>
+int CountOf(const engine::Scene& scene) {
+    return static_cast<int>(scene.FindObjectsOfType<T>().size());
+}
+
+TEST_F(ShippedScenes, GameSceneHoldsEveryManagerOnceAndLoadsCleanly) {
+    engine::JsonSceneBuilder(resources).InstallOn(scene);
+    ASSERT_TRUE(scene.LoadScene("GameScene")) << Problems();
+    scene.Step(1.0f / 60.0f);
+    EXPECT_EQ(ProblemCount(), 0) << Problems();
+    EXPECT_EQ(CountOf<game::GameManager>(scene), 1);
+    EXPECT_EQ(CountOf<game::FacePartsController>(scene), 1);
+    EXPECT_EQ(CountOf<game::JudgeManager>(scene), 1);
+    EXPECT_EQ(CountOf<game::ScoreManager>(scene), 1);
+    EXPECT_EQ(CountOf<game::InputManager>(scene), 1);
+    EXPECT_EQ(CountOf<game::SlingshotController>(scene), 1);
+    EXPECT_EQ(CountOf<game::AnswerLinesController>(scene), 1);
+    EXPECT_EQ(CountOf<game::SelectUiHitCheck>(scene), 1);
+    EXPECT_EQ(CountOf<game::BgmManager>(scene), 1);
+    EXPECT_EQ(CountOf<game::SoundManager>(scene), 1);
+    game::GameManager* gm = scene.FindObjectOfType<game::GameManager>();
+    ASSERT_NE(gm, nullptr);
+    EXPECT_NE(gm->endUi.Get(), nullptr) << "the end screen is wired";
+    game::FacePartsController* controller = scene.FindObjectOfType<game::FacePartsController>();
+    ASSERT_NE(controller, nullptr);
+    EXPECT_NE(controller->face.Get(), nullptr) << "the level's face loaded";
+    EXPECT_EQ(controller->partsList.size(), 6u) << "level 1 has no extra parts";
+    EXPECT_NE(controller->selectUi.Get(), nullptr);
+    EXPECT_EQ(controller->selectUi->buttons.size(), 6u) << "a tray button per part";
+}
+
+TEST_F(ShippedScenes, LaunchSceneHandsOverToTheGameSceneAfterItsPause) {
+    engine::JsonSceneBuilder(resources).InstallOn(scene);
+    ASSERT_TRUE(scene.LoadScene("LaunchScene")) << Problems();
+    EXPECT_NE(scene.FindObjectOfType<game::LaunchManager>(), nullptr);
+    for (int i = 0; i < 60; ++i) scene.Step(1.0f / 60.0f);
+    EXPECT_EQ(scene.FindObjectOfType<game::GameManager>(), nullptr) << "still launching at 1 s";
+    for (int i = 0; i < 60; ++i) scene.Step(1.0f / 60.0f);
+    EXPECT_NE(scene.FindObjectOfType<game::GameManager>(), nullptr) << "playing after 2 s";
+    EXPECT_EQ(ProblemCount(), 0) << Problems();
+}
+
+}  // namespace
