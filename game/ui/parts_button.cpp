@@ -9,6 +9,15 @@
 
 namespace game {
 
+namespace {
+
+void SetLayerRecursively(engine::SceneObject& o, int layer) {
+    o.SetLayer(layer);
+    for (size_t i = 0; i < o.ChildCount(); ++i) SetLayerRecursively(o.Child(i), layer);
+}
+
+}  // namespace
+
 void PartsButton::SetPartsTypeAndIndex(FacePartsType type, int index) {
     partsType = type;
     partsIndex = index;
@@ -37,9 +46,9 @@ void PartsButton::ReplacePartsMesh() {
     if (!model) return;  // keep the placeholder
     engine::SceneObject& copy = scene->Instantiate(*model, old->Parent());
     CopyLocallyFrom(copy.GetTransform(), old->GetTransform());
-    // The UI camera draws by layer: one level deep is what the tray models need.
-    copy.SetLayer(old->Layer());
-    for (size_t i = 0; i < copy.ChildCount(); ++i) copy.Child(i).SetLayer(old->Layer());
+    // The UI camera draws by layer, so the whole model goes on the tray's layer: part
+    // models nest deeper than one level (an eye holds its eyeball, iris and pupil).
+    SetLayerRecursively(copy, old->Layer());
     old->SetActive(false);
     scene->Destroy(*old);
     mesh = &copy;

@@ -60,11 +60,11 @@ TEST_F(PartsButtonTest, ThePartModelReplacesThePlaceholderInItsPlaceAndLayer) {
     EXPECT_EQ(model->Parent(), &button_->Owner());
     EXPECT_EQ(model->GetTransform().LocalPosition(), Vec3(1, 2, 3));
     EXPECT_EQ(model->GetTransform().LocalScale(), Vec3(40, 40, 40));
-    // One level deep takes the UI layer; deeper objects keep their own.
+    // The whole model takes the UI layer, however deep it nests.
     EXPECT_EQ(model->Layer(), kUiLayer);
     ASSERT_EQ(model->ChildCount(), 1u);
     EXPECT_EQ(model->Child(0).Layer(), kUiLayer);
-    EXPECT_EQ(model->Child(0).Child(0).Layer(), 2);
+    EXPECT_EQ(model->Child(0).Child(0).Layer(), kUiLayer);
 }
 
 TEST_F(PartsButtonTest, AMissingModelKeepsThePlaceholder) {

@@ -1,0 +1,129 @@
+// Screenshots of real runs under a virtual display: what must be on screen while
+// aiming, after a win and after a loss. Regions are fractions of the frame, top-down.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+#include <unistd.h>
+
+#include "engine/io/image_reader.h"
+#include "tests/e2e/run_game.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Rgb {
+    int r, g, b;
+};
+
+class Shot {
+  public:
+    bool Load(const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                        std::istreambuf_iterator<char>());
+        std::string error;
+        auto image = engine::ReadImage(bytes, error);
+        if (!image) return false;
+        image_ = std::move(*image);
+        return true;
+    }
+    // Share of pixels in the region (fractions, y from the top) that pass `test`.
+    double Share(double x0, double y0, double x1, double y1,
+                 const std::function<bool(Rgb)>& test) const {
+        int w = image_.width, h = image_.height, hits = 0, all = 0;
+        for (int y = static_cast<int>(y0 * h); y < static_cast<int>(y1 * h); ++y)
+            for (int x = static_cast<int>(x0 * w); x < static_cast<int>(x1 * w); ++x) {
+                const int row = h - 1 - y;  // stored bottom row first
+                const std::uint8_t* p = &image_.rgba[(static_cast<size_t>(row) * w + x) * 4];
+                hits += test({p[0], p[1], p[2]}) ? 1 : 0;
+                ++all;
+            }
+        return all ? static_cast<double>(hits) / all : 0.0;
+    }
+    int Width() const { return image_.width; }
+
+  private:
+    engine::DecodedImage image_;
+};
+
+bool IsSkin(Rgb c) {
+    return c.r > 200 && c.g > 160 && c.b > 120 && c.r > c.b + 30;
+}
+bool IsWhite(Rgb c) {
+    return c.r > 242 && c.g > 242 && c.b > 242;
+}
+bool IsGold(Rgb c) {
+    return c.r > 220 && c.g > 150 && c.g < 230 && c.b < 100;
+}
+bool IsNotBackground(Rgb c) {
+    return !(c.b > c.r + 15 && c.b > 200);
+}  // the sky-blue backdrop
+
+class Screenshots : public ::testing::Test {
+  protected:
+    // A bot's run photographed at `at` seconds of game time.
+    Shot Take(const std::string& name, const std::vector<std::string>& bot, float at) {
+        fs::path dir =
+            fs::temp_directory_path() / ("facesling-shots-" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+        fs::path png = dir / (name + ".png");
+        fs::remove(png);
+        fs::remove(dir / (name + ".json"));
+        std::vector<std::string> args = {"--headless",
+                                         "--prefs",
+                                         (dir / (name + ".json")).string(),
+                                         "--assets",
+                                         FACESLING_ASSETS_DIR,
+                                         "--screenshot",
+                                         png.string(),
+                                         "--at",
+                                         std::to_string(at),
+                                         "--frames",
+                                         std::to_string(static_cast<int>(at * 60) + 5)};
+        args.insert(args.end(), bot.begin(), bot.end());
+        e2e::GameRun run = e2e::RunGame(args);
+        Shot shot;
+        if (run.exitCode == 4 || run.exitCode == 3) {
+            ADD_FAILURE() << "no display or OpenGL for the screenshot (exit " << run.exitCode
+                          << ")";
+            return shot;
+        }
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_TRUE(shot.Load(png)) << png;
+        return shot;
+    }
+};
+
+TEST_F(Screenshots, WhileAimingTheHeadTrayDotsAndMarkerShow) {
+    // The perfect bot is mid-aim on level 3's first part at this time.
+    Shot shot = Take("aiming", {"--bot", "perfect"}, 10.5f);
+    ASSERT_EQ(shot.Width(), 1080);
+    EXPECT_GT(shot.Share(0.35, 0.25, 0.65, 0.40, IsSkin), 0.3) << "the head in the middle";
+    EXPECT_GT(shot.Share(0.0, 0.90, 1.0, 0.98, IsNotBackground), 0.5) << "the tray at the bottom";
+    EXPECT_GT(shot.Share(0.15, 0.90, 0.85, 0.96, IsWhite), 0.1) << "its buttons";
+    EXPECT_GT(shot.Share(0.45, 0.15, 0.55, 0.60, IsWhite), 0.01) << "orbit dots and aim marker";
+    EXPECT_GT(shot.Share(0.45, 0.52, 0.55, 0.60, IsWhite), 0.02) << "the pull arrow";
+}
+
+TEST_F(Screenshots, AfterAWinTheEndScreenShowsThreeStars) {
+    Shot shot = Take("win", {"--bot", "perfect"}, 9.6f);  // the third star is full by 9.4 s
+    // Three gold stars side by side across the middle of the end screen.
+    for (double x : {0.2, 0.44, 0.66})
+        EXPECT_GT(shot.Share(x, 0.42, x + 0.14, 0.51, IsGold), 0.15) << "a star near x " << x;
+}
+
+TEST_F(Screenshots, AfterALossTheHeadTakesItsFailureColours) {
+    Shot shot = Take("loss", {"--bot", "random", "--seed", "7"}, 9.5f);
+    // The skin loses its light, warm tone once the failure colours are on.
+    EXPECT_LT(shot.Share(0.35, 0.25, 0.65, 0.40, IsSkin), 0.05);
+    EXPECT_GT(shot.Share(0.35, 0.25, 0.65, 0.40, IsNotBackground), 0.8)
+        << "the head is still there";
+    EXPECT_LT(shot.Share(0.1, 0.42, 0.9, 0.51, IsGold), 0.01) << "no stars after a loss";
+}
+
+}  // namespace
