@@ -100,9 +100,11 @@ void PartsInput::ApplyRotAngleToTransform() {
     float r = engine::Vec3::Distance(_rotCenterPosition, t.Position());
     float yaw = (_rotAngles.x + _defaultAngles.x) * 0.017453292f;
     float pitch = (_rotAngles.y + _defaultAngles.y) * 0.017453292f;
-    t.SetPosition(_rotCenterPosition + engine::Vec3(std::cos(pitch) * std::cos(yaw),
-                                                    std::sin(pitch),
-                                                    std::cos(pitch) * std::sin(yaw)) *
+    // The exact inverse of the correct angles (horizontal = asin of x, vertical = atan
+    // of y over depth), so aiming at a part's correct angles lands on its correct
+    // place; on the two axes this is the plain sphere placement.
+    t.SetPosition(_rotCenterPosition + engine::Vec3(std::cos(yaw), -std::sin(yaw) * std::sin(pitch),
+                                                    std::sin(yaw) * std::cos(pitch)) *
                                            r);
 }
 

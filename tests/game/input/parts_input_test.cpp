@@ -230,6 +230,20 @@ TEST_F(PartsInputTest, TheCloneMovesOnTheSphereAroundTheCentre) {
     }
 }
 
+TEST_F(PartsInputTest, AimingAtTheCorrectAnglesPointsAtTheCorrectPlace) {
+    // Off both axes too: an eyebrow up and to the side must land where it belongs.
+    const Vec3 places[] = {
+        {0.35f, 0.78f, -0.8f}, {-0.3f, 0.05f, -0.9f}, {0.0f, -0.1f, -0.95f}, {0.4f, -0.2f, -0.85f}};
+    for (Vec3 place : places) {
+        SCOPED_TRACE(testing::Message() << place.x << ", " << place.y << ", " << place.z);
+        input_->ResetRotate();
+        input_->CalcCorrectAngleWithDefaultDirection(place);
+        DragTo(input_->CorrectAngles());
+        EXPECT_LT(Vec3::Distance(ClonePosition().Normalized(), place.Normalized()), 2e-3f);
+        Touch(TouchPhase::Ended, {0, 0});
+    }
+}
+
 TEST_F(PartsInputTest, TheSphereIsCentredOnTheFaceNotTheOrigin) {
     clone_->GetTransform().SetPosition({1, 2, 1});
     input_->Activate({1, 2, 3});
