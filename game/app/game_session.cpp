@@ -9,7 +9,7 @@
 #include "engine/io/file_preference_store.h"
 #include "engine/io/json_scene_builder.h"
 #include "engine/log/log.h"
-#include "game/app/game_registry.h"
+#include "game/registry/game_registry.h"
 #include "game/app/state_hash.h"
 
 #ifndef FACESLING_SOURCE_ASSETS_DIR

@@ -6,7 +6,7 @@
 #include "engine/io/json_scene_builder.h"
 #include "engine/io/resources.h"
 #include "engine/log/log.h"
-#include "game/app/game_registry.h"
+#include "game/registry/game_registry.h"
 
 namespace {
 

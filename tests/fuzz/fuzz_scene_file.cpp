@@ -7,19 +7,12 @@
 #include <filesystem>
 #include <string_view>
 
-#include "engine/audio/register_audio_components.h"
 #include "engine/io/resources.h"
 #include "engine/io/scene_file_reader.h"
 #include "engine/log/log.h"
-#include "engine/physics/register_physics_components.h"
-#include "engine/render/register_render_components.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/scene.h"
-#include "engine/ui/register_ui_components.h"
-#include "game/core/register_components.h"
-#include "game/face/register_face_components.h"
-#include "game/judge/register_visual_components.h"
-#include "game/ui/register_tray_components.h"
+#include "game/registry/game_registry.h"
 #include "tests/fuzz/fuzz_prefs.h"
 
 namespace {
@@ -27,14 +20,7 @@ namespace {
 engine::ComponentRegistry& Registry() {
     static engine::ComponentRegistry registry = [] {
         engine::ComponentRegistry r;
-        engine::RegisterRenderComponents(r);
-        engine::RegisterPhysicsComponents(r);
-        engine::RegisterUiComponents(r);
-        engine::RegisterAudioComponents(r);
-        game::RegisterGameCoreComponents(r);
-        game::RegisterGameVisualComponents(r);
-        game::RegisterGameFaceComponents(r);
-        game::RegisterGameTrayComponents(r);
+        game::RegisterAllComponents(r);
         return r;
     }();
     return registry;

@@ -8,27 +8,20 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "engine/audio/register_audio_components.h"
 #include "engine/io/resources.h"
 #include "engine/log/log.h"
-#include "engine/physics/register_physics_components.h"
-#include "engine/render/register_render_components.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/register_ui_components.h"
 #include "game/aim/slingshot_controller.h"
-#include "game/core/register_components.h"
 #include "game/face/face_parts_controller.h"
-#include "game/face/register_face_components.h"
 #include "game/flow/game_manager.h"
 #include "game/input/input_manager.h"
 #include "game/judge/judge_manager.h"
-#include "game/judge/register_visual_components.h"
 #include "game/judge/score_manager.h"
+#include "game/registry/game_registry.h"
 #include "game/ui/parts_select_ui.h"
-#include "game/ui/register_tray_components.h"
 #include "game/ui/select_ui_hit_check.h"
 #include "tests/fuzz/fuzz_prefs.h"
 
@@ -41,14 +34,7 @@ constexpr int kMaxFrames = 3000;  // keeps one input well under a second
 engine::ComponentRegistry& Registry() {
     static engine::ComponentRegistry registry = [] {
         engine::ComponentRegistry r;
-        engine::RegisterRenderComponents(r);
-        engine::RegisterPhysicsComponents(r);
-        engine::RegisterUiComponents(r);
-        engine::RegisterAudioComponents(r);
-        game::RegisterGameCoreComponents(r);
-        game::RegisterGameVisualComponents(r);
-        game::RegisterGameFaceComponents(r);
-        game::RegisterGameTrayComponents(r);
+        game::RegisterAllComponents(r);
         return r;
     }();
     return registry;

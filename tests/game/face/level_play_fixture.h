@@ -8,28 +8,21 @@
 #include <memory>
 #include <vector>
 
-#include "engine/audio/register_audio_components.h"
 #include "engine/io/resources.h"
 #include "engine/log/log.h"
-#include "engine/physics/register_physics_components.h"
 #include "engine/platform/headless/frame_driver.h"
-#include "engine/render/register_render_components.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/register_ui_components.h"
 #include "game/aim/slingshot_controller.h"
-#include "game/core/register_components.h"
 #include "game/face/face_parts_controller.h"
-#include "game/face/register_face_components.h"
 #include "game/flow/game_manager.h"
 #include "game/input/input_manager.h"
 #include "game/judge/judge_manager.h"
-#include "game/judge/register_visual_components.h"
 #include "game/judge/score_manager.h"
+#include "game/registry/game_registry.h"
 #include "game/ui/parts_select_ui.h"
-#include "game/ui/register_tray_components.h"
 #include "game/ui/select_ui_hit_check.h"
 #include "tests/game/game_test_support.h"
 
@@ -47,14 +40,7 @@ class LevelFixture : public ::testing::Test {
     static engine::ComponentRegistry& Registry() {
         static engine::ComponentRegistry registry = [] {
             engine::ComponentRegistry r;
-            engine::RegisterRenderComponents(r);
-            engine::RegisterPhysicsComponents(r);
-            engine::RegisterUiComponents(r);
-            engine::RegisterAudioComponents(r);
-            game::RegisterGameCoreComponents(r);
-            game::RegisterGameVisualComponents(r);
-            game::RegisterGameFaceComponents(r);
-            game::RegisterGameTrayComponents(r);
+            game::RegisterAllComponents(r);
             return r;
         }();
         return registry;

@@ -10,36 +10,27 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/null_audio_backend.h"
-#include "engine/audio/register_audio_components.h"
 #include "engine/io/json_scene_builder.h"
 #include "engine/io/resources.h"
 #include "engine/log/log.h"
 #include "engine/physics/ray.h"
 #include "engine/physics/raycast_hit.h"
-#include "engine/physics/register_physics_components.h"
-#include "engine/render/register_render_components.h"
 #include "engine/render/sprite_renderer.h"
-#include "engine/ui/register_ui_components.h"
 #include "game/aim/slingshot_controller.h"
 #include "game/audio/bgm_manager.h"
 #include "game/audio/sound_manager.h"
-#include "game/core/register_components.h"
-#include "game/effects/register_expression_components.h"
 #include "game/face/face.h"
 #include "game/face/face_parts_controller.h"
-#include "game/face/register_face_components.h"
 #include "game/flow/end_ui.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/launch_manager.h"
-#include "game/flow/register_flow_screen_components.h"
 #include "game/input/input_manager.h"
 #include "game/judge/answer_line.h"
 #include "game/judge/answer_lines_controller.h"
 #include "game/judge/judge_manager.h"
-#include "game/judge/register_visual_components.h"
 #include "game/judge/score_manager.h"
+#include "game/registry/game_registry.h"
 #include "game/ui/parts_select_ui.h"
-#include "game/ui/register_tray_components.h"
 #include "game/ui/select_ui_hit_check.h"
 #include "tests/game/game_test_support.h"
 
@@ -52,16 +43,7 @@ const fs::path kAssets = fs::path(FACESLING_TEST_DATA_DIR) / ".." / ".." / "asse
 engine::ComponentRegistry& Registry() {
     static engine::ComponentRegistry registry = [] {
         engine::ComponentRegistry r;
-        engine::RegisterRenderComponents(r);
-        engine::RegisterPhysicsComponents(r);
-        engine::RegisterUiComponents(r);
-        engine::RegisterAudioComponents(r);
-        game::RegisterGameCoreComponents(r);
-        game::RegisterGameVisualComponents(r);
-        game::RegisterGameFaceComponents(r);
-        game::RegisterGameTrayComponents(r);
-        game::RegisterGameScreenComponents(r);
-        game::RegisterGameFeelComponents(r);
+        game::RegisterAllComponents(r);
         return r;
     }();
     return registry;

@@ -1,4 +1,4 @@
-#include "game/app/game_registry.h"
+#include "game/registry/game_registry.h"
 
 #include "engine/audio/register_audio_components.h"
 #include "engine/physics/register_physics_components.h"
