@@ -5,11 +5,10 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_clip_handle.h"
+#include "engine/audio/audio_decoder.h"
 #include "engine/io/gltf_importer.h"
 #include "engine/io/image_reader.h"
-#include "engine/io/ogg_reader.h"
 #include "engine/io/resources.h"
-#include "engine/io/wav_reader.h"
 #include "engine/log/log.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_asset.h"
@@ -67,20 +66,9 @@ std::shared_ptr<Texture> LoadTexture(Resources&, const fs::path& file, const std
     return texture;
 }
 
-template <std::optional<PcmSound> (*Decode)(std::span<const std::uint8_t>, std::string&)>
+// The audio module decodes; the clip keeps the resource path it was asked by.
 std::shared_ptr<AudioClip> LoadClip(Resources&, const fs::path& file, const std::string& name) {
-    auto bytes = ReadBytes(file, name);
-    if (!bytes) return nullptr;
-    std::string error;
-    std::optional<PcmSound> sound = Decode(*bytes, error);
-    if (!sound) {
-        Log::Error(name + ": " + error);
-        return nullptr;
-    }
-    auto clip = std::make_shared<AudioClip>(Stem(name), std::move(sound->samples), sound->channels,
-                                            sound->sampleRate);
-    clip->SetPath(name);
-    return clip;
+    return LoadAudioClipFile(file, name);
 }
 
 // Walks a model's renderers; `visit` returns true to stop.
@@ -174,8 +162,8 @@ void Resources::AddMediaLoaders() {
         std::shared_ptr<Texture> texture = r.Load<Texture>(name);
         return texture ? std::make_shared<Sprite>(Stem(name), texture) : nullptr;
     });
-    AddLoader<AudioClip>(".wav", LoadClip<ReadWav>);
-    AddLoader<AudioClip>(".ogg", LoadClip<ReadOgg>);
+    AddLoader<AudioClip>(".wav", LoadClip);
+    AddLoader<AudioClip>(".ogg", LoadClip);
     AddHandleResolver(Mesh::kAssetKind, ResolveMesh);
     AddHandleResolver(Material::kAssetKind, ResolveMaterial);
     AddHandleResolver(Texture::kAssetKind, ResolveRenderAsset<Texture>);

@@ -87,8 +87,9 @@ class Scene {
     // Replaces every object with the named scene now; false (and a logged error)
     // when the builder does not know it, in which case the old objects stay.
     bool LoadScene(std::string_view name);
-    // Requested now, applied at the end of the frame; `onComplete` runs after it.
-    void LoadSceneAsync(std::string_view name, std::function<void()> onComplete = {});
+    // Requested now, applied at the end of the frame; `onComplete` runs after it is
+    // applied or has failed, told which, so a caller waiting on it is never left hanging.
+    void LoadSceneAsync(std::string_view name, std::function<void(bool loaded)> onComplete = {});
     const std::string& LoadedSceneName() const { return loadedName_; }
     bool HasPendingLoad() const { return !pendingLoad_.empty(); }
 
@@ -143,7 +144,7 @@ class Scene {
     SceneBuilder builder_;
     std::string loadedName_;
     std::string pendingLoad_;
-    std::function<void()> pendingLoadDone_;
+    std::function<void(bool)> pendingLoadDone_;
     std::unordered_map<std::type_index, void*> services_;
 };
 

@@ -155,7 +155,8 @@ void Scene::Step(float realSeconds) {
         pendingLoad_.clear();
         auto done = std::move(pendingLoadDone_);
         pendingLoadDone_ = nullptr;
-        if (LoadScene(name) && done) done();
+        const bool loaded = LoadScene(name);
+        if (done) done(loaded);
     }
     CompactAndFree();
 }
@@ -185,7 +186,7 @@ bool Scene::LoadScene(std::string_view name) {
     return true;
 }
 
-void Scene::LoadSceneAsync(std::string_view name, std::function<void()> onComplete) {
+void Scene::LoadSceneAsync(std::string_view name, std::function<void(bool)> onComplete) {
     pendingLoad_ = std::string(name);
     pendingLoadDone_ = std::move(onComplete);
 }

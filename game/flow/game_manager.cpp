@@ -105,7 +105,7 @@ void GameManager::LoadGameScene() {
                            ", the manager belongs to no scene.");
         return;
     }
-    scene->LoadSceneAsync(kGameSceneName, [] {});
+    scene->LoadSceneAsync(kGameSceneName, [](bool) {});
 }
 
 }  // namespace game

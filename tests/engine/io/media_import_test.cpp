@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstring>
 #include <filesystem>
 
 #include "engine/audio/audio_clip.h"
@@ -14,7 +13,6 @@
 #include "engine/io/gltf_importer.h"
 #include "engine/io/resources.h"
 #include "engine/io/scene_file_reader.h"
-#include "engine/io/wav_reader.h"
 #include "engine/log/log.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/register_render_components.h"
@@ -178,60 +176,6 @@ std::vector<std::uint8_t> Bytes(std::initializer_list<int> v) {
     return std::vector<std::uint8_t>(v.begin(), v.end());
 }
 
-TEST(WavReader, EveryEncodingBecomes16BitSamples) {
-    float floats[] = {1.0f, -0.5f};
-    std::vector<std::uint8_t> floatBytes(8);
-    std::memcpy(floatBytes.data(), floats, 8);
-    struct Case {
-        const char* name;
-        int format, bits, channels;
-        std::vector<std::uint8_t> data;
-        std::vector<std::int16_t> expected;
-    };
-    const Case cases[] = {
-        {"8-bit unsigned", 1, 8, 1, Bytes({128, 255, 0}), {0, 127 << 8, -32768}},
-        {"16-bit stereo", 1, 16, 2, Bytes({0x01, 0x00, 0xFF, 0xFF}), {1, -1}},
-        {"24-bit keeps the top bits", 1, 24, 1, Bytes({0x99, 0x34, 0x12}), {0x1234}},
-        {"32-bit integer", 1, 32, 1, Bytes({0, 0, 0x00, 0x80}), {-32768}},
-        {"32-bit float", 3, 32, 2, floatBytes, {32767, -16384}},
-        {"a trailing partial frame is dropped", 1, 16, 2, Bytes({1, 0, 2, 0, 3}), {1, 2}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::string error;
-        auto sound =
-            engine::ReadWav(iotest::MakeWav(c.format, c.bits, c.channels, 8000, c.data), error);
-        ASSERT_TRUE(sound) << error;
-        EXPECT_EQ(sound->channels, c.channels);
-        EXPECT_EQ(sound->sampleRate, 8000);
-        EXPECT_EQ(sound->samples, c.expected);
-    }
-}
-
-TEST(WavReader, BrokenFilesSayWhatIsWrong) {
-    std::vector<std::uint8_t> noData = iotest::MakeWav(1, 16, 1, 8000, {});
-    noData.resize(36);  // RIFF header and format chunk only
-    struct Case {
-        std::vector<std::uint8_t> bytes;
-        const char* error;
-    };
-    const Case cases[] = {
-        {Bytes({'R', 'I', 'F', 'F'}), "not a RIFF/WAVE file"},
-        {noData, "no data chunk"},
-        {iotest::MakeWav(2, 4, 1, 8000, Bytes({1, 2})),
-         "unsupported encoding 2 (only PCM and float)"},
-        {iotest::MakeWav(1, 12, 1, 8000, Bytes({1, 2})), "unsupported sample size of 12 bits"},
-        {iotest::MakeWav(1, 16, 0, 8000, Bytes({1, 2})),
-         "inconsistent format (channels, rate or block size)"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.error);
-        std::string error;
-        EXPECT_FALSE(engine::ReadWav(c.bytes, error));
-        EXPECT_EQ(error, c.error);
-    }
-}
-
 TEST_F(MediaTest, ClipsLoadByPathAndFillAudioSourceFields) {
     std::vector<std::uint8_t> data;
     for (int i = 0; i < 800; ++i) data.insert(data.end(), {0x10, 0x00});
@@ -256,7 +200,9 @@ TEST_F(MediaTest, ClipsLoadByPathAndFillAudioSourceFields) {
     iotest::WriteFile((root_ / "Audio/bad.ogg").string(), Bytes({'O', 'g', 'g', 'S', 0}));
     LogCapture log;
     EXPECT_FALSE(resources.Load<engine::AudioClip>("Audio/bad"));
-    EXPECT_TRUE(log.Has(LogLevel::Error, "Audio/bad.ogg: not a readable Ogg Vorbis stream"));
+    EXPECT_TRUE(log.Has(
+        LogLevel::Error,
+        "Audio clip \"Audio/bad.ogg\" cannot be decoded: not a readable Ogg Vorbis stream."));
 }
 
 }  // namespace

@@ -122,7 +122,7 @@ TEST_F(SceneFileTest, AsyncLoadReplacesEverythingAtTheEndOfTheFrame) {
     ASSERT_TRUE(scene_.LoadScene("GameScene"));
     engine::Ref<SceneObject> old = &scene_.Root(0);
     int completions = 0;
-    scene_.LoadSceneAsync("Other", [&] { ++completions; });
+    scene_.LoadSceneAsync("Other", [&](bool loaded) { completions += loaded; });
     EXPECT_EQ(scene_.RootCount(), 3u) << "nothing changes until the frame ends";
     EXPECT_TRUE(old);
     engine::FrameDriver(scene_).RunFrames(1);

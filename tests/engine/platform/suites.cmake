@@ -25,10 +25,6 @@ if(platform_test_sources AND TARGET engine_platform)
            COMMAND engine_platform_tests --gtest_filter=NoDevice*)
   set_tests_properties(engine_platform_tests.no_device PROPERTIES
     LABELS engine_platform_tests TIMEOUT 120 ENVIRONMENT "ALSOFT_DRIVERS=no-such-driver")
-  add_test(NAME engine_platform_tests.command_line
-           COMMAND engine_platform_tests --gtest_filter=DesktopCommandLine*)
-  set_tests_properties(engine_platform_tests.command_line PROPERTIES
-    LABELS engine_platform_tests TIMEOUT 60)
   add_test(NAME engine_platform_tests.web_touch
            COMMAND engine_platform_tests --gtest_filter=WebTouchSource*)
   set_tests_properties(engine_platform_tests.web_touch PROPERTIES

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/log/log.h"
 #include "engine/scene/scene.h"
 #include "tests/engine/scene/recorder.h"
@@ -105,7 +107,8 @@ TEST(LoadScene, AsyncLoadIsAppliedAtTheEndOfTheFrameThenCallsBack) {
     Recorder& menu = *scene.FindObject("menu")->GetComponent<Recorder>();
     menu.onUpdate = [&](Recorder&) {
         if (!scene.HasPendingLoad() && scene.LoadedSceneName() == "menu")
-            scene.LoadSceneAsync("level", [&] { j.push_back("loaded"); });
+            scene.LoadSceneAsync("level",
+                                 [&](bool loaded) { j.push_back(loaded ? "loaded" : "failed"); });
     };
     j.clear();
     scene.Step(0.016f);
@@ -118,17 +121,17 @@ TEST(LoadScene, AsyncLoadIsAppliedAtTheEndOfTheFrameThenCallsBack) {
     EXPECT_EQ(Only(j, "board.Start").size(), 1u);
 }
 
-TEST(LoadScene, AsyncLoadOfAnUnknownSceneKeepsTheOldObjectsAndSkipsTheCallback) {
+TEST(LoadScene, AsyncLoadOfAnUnknownSceneKeepsTheOldObjectsAndReportsTheFailure) {
     Journal j;
     Scene scene;
     scene.SetSceneBuilder(Builder{&j});
     scene.LoadScene("menu");
-    bool called = false;
-    scene.LoadSceneAsync("nowhere", [&] { called = true; });
+    std::vector<bool> reports;
+    scene.LoadSceneAsync("nowhere", [&](bool loaded) { reports.push_back(loaded); });
     EXPECT_TRUE(scene.HasPendingLoad());
     LogCapture log;
     scene.Step(0.016f);
-    EXPECT_FALSE(called);
+    EXPECT_EQ(reports, std::vector<bool>{false});
     EXPECT_FALSE(scene.HasPendingLoad());
     EXPECT_NE(scene.FindObject("menu"), nullptr);
     EXPECT_EQ(log.Count(LogLevel::Error, "nowhere"), 2);  // the builder's and the scene's
