@@ -2,10 +2,12 @@
 
 #include "engine/io/resources.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/rect_transform.h"
 #include "game/core/transform_extension.h"
 #include "game/effects/material_util.h"
 #include "game/flow/character_util.h"
 #include "game/flow/game_manager.h"
+#include "game/ui/model_fit.h"
 
 namespace game {
 
@@ -46,6 +48,9 @@ void PartsButton::ReplacePartsMesh() {
     if (!model) return;  // keep the placeholder
     engine::SceneObject& copy = scene->Instantiate(*model, old->Parent());
     CopyLocallyFrom(copy.GetTransform(), old->GetTransform());
+    // Without a rectangle of its own the button shows the model at the placeholder's size.
+    if (auto* rect = GetComponent<engine::RectTransform>())
+        ModelFit::FitIntoRect(copy, rect->GetRect(), meshFill);
     // The UI camera draws by layer, so the whole model goes on the tray's layer: part
     // models nest deeper than one level (an eye holds its eyeball, iris and pupil).
     SetLayerRecursively(copy, old->Layer());
@@ -88,6 +93,7 @@ void PartsButton::ResetCloneMeshPosition() {
 void PartsButton::Reflect(engine::FieldVisitor& v) {
     v.Enum("partsType", partsType, kFacePartsTypeNames);
     v.Field("mesh", mesh);
+    v.Field("meshFill", meshFill);
 }
 
 }  // namespace game

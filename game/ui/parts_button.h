@@ -16,6 +16,9 @@ class PartsButton : public engine::Component {
     FacePartsType partsType = FacePartsType::Nose;
     engine::Ref<engine::SceneObject> mesh;
     int partsIndex = -1;
+    // The part model's larger side (width or height) as a share of the button's shorter
+    // side, so every part shows at one size whatever its own size.
+    float meshFill = 0.7f;
 
     void SetPartsTypeAndIndex(FacePartsType type, int index);
     // Clickable with its model shown, or not clickable with the model hidden.

@@ -3,6 +3,7 @@
 // game scene holds each manager once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -16,6 +17,7 @@
 #include "engine/physics/ray.h"
 #include "engine/physics/raycast_hit.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/ui/rect_transform.h"
 #include "game/aim/slingshot_controller.h"
 #include "game/audio/bgm_manager.h"
 #include "game/audio/sound_manager.h"
@@ -30,6 +32,8 @@
 #include "game/judge/judge_manager.h"
 #include "game/judge/score_manager.h"
 #include "game/registry/game_registry.h"
+#include "game/ui/model_fit.h"
+#include "game/ui/parts_button.h"
 #include "game/ui/parts_select_ui.h"
 #include "game/ui/select_ui_hit_check.h"
 #include "tests/game/game_test_support.h"
@@ -160,6 +164,36 @@ TEST_F(ShippedScenes, GameSceneHoldsEveryManagerOnceAndLoadsCleanly) {
     EXPECT_EQ(controller->partsList.size(), 6u) << "level 1 has no extra parts";
     EXPECT_NE(controller->selectUi.Get(), nullptr);
     EXPECT_EQ(controller->selectUi->buttons.size(), 6u) << "a tray button per part";
+}
+
+// The shipped part models differ a lot in size (a round eye against a thin brow); on
+// the tray every one shows at the same size, in the middle of its button.
+TEST_F(ShippedScenes, TrayModelsAllShowAtOneSizeInTheirButtons) {
+    engine::JsonSceneBuilder(resources).InstallOn(scene);
+    ASSERT_TRUE(scene.LoadScene("GameScene")) << Problems();
+    scene.Step(1.0f / 60.0f);
+    auto* tray = scene.FindObjectOfType<game::PartsSelectUi>();
+    ASSERT_NE(tray, nullptr);
+    float firstSide = 0.0f;
+    for (const auto& entry : tray->buttons) {
+        SCOPED_TRACE(entry.partsIndex);
+        game::PartsButton* button = entry.button.Get();
+        ASSERT_NE(button, nullptr);
+        ASSERT_NE(button->mesh.Get(), nullptr);
+        const game::ModelBounds bounds =
+            game::ModelFit::BoundsIn(*button->mesh, &button->Owner().GetTransform());
+        ASSERT_TRUE(bounds.hasMesh) << "the level's model, not the placeholder";
+        const float side = std::max(bounds.Size().x, bounds.Size().y);
+        if (firstSide == 0.0f) firstSide = side;
+        EXPECT_NEAR(side, firstSide, 1e-3f * firstSide);
+        auto* rect = button->GetComponent<engine::RectTransform>();
+        ASSERT_NE(rect, nullptr);
+        const engine::Rect area = rect->GetRect();
+        EXPECT_LE(side, std::min(area.width, area.height));
+        EXPECT_NEAR(bounds.Center().x, area.Center().x, 1e-2f);
+        EXPECT_NEAR(bounds.Center().y, area.Center().y, 1e-2f);
+    }
+    EXPECT_GT(firstSide, 0.0f);
 }
 
 TEST_F(ShippedScenes, LaunchSceneHandsOverToTheGameSceneAfterItsPause) {

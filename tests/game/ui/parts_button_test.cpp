@@ -1,5 +1,6 @@
 // PartsButton: the button's model is swapped for the level's part model, placed where
 // the placeholder stood and drawn on its layer; a missing model keeps the placeholder.
+// On a button with a rectangle every model is fitted to it by its meshes' bounds.
 
 #include "game/ui/parts_button.h"
 
@@ -11,13 +12,22 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
 #include "game/flow/game_manager.h"
+#include "game/ui/model_fit.h"
 #include "tests/game/game_test_support.h"
 
 using engine::Vec3;
 using game::FacePartsType;
 
 namespace {
+
+// A box mesh spanning `min`..`max`.
+std::shared_ptr<engine::Mesh> BoxMesh(Vec3 min, Vec3 max) {
+    auto mesh = std::make_shared<engine::Mesh>("Box");
+    mesh->SetPositions({min, max, {min.x, max.y, min.z}});
+    return mesh;
+}
 
 constexpr int kUiLayer = 5;
 
@@ -111,6 +121,75 @@ TEST_F(PartsButtonTest, EnableShowsTheModelAndDisableHidesIt) {
     button_->SetCloneMeshPosition({1, 1, 1});
     button_->ResetCloneMeshPosition();
     button_->HideCloneMesh();
+}
+
+// The tray's complaint was an eye drawn far larger than the other parts: whatever a
+// model's own size, offset or turn, it shows at one size in the middle of its button.
+TEST_F(PartsButtonTest, EveryModelIsFittedToTheButtonsRectangleByItsBounds) {
+    struct Case {
+        const char* what;
+        Vec3 min, max;       // the mesh's own bounds
+        Vec3 childPosition;  // where the mesh's object sits in the model
+        Vec3 childEuler;
+    };
+    const Case cases[] = {
+        {"a big round eye", {-0.13f, -0.13f, -0.12f}, {0.13f, 0.13f, 0.12f}, {}, {}},
+        {"a thin wide brow", {-0.11f, -0.01f, -0.01f}, {0.11f, 0.04f, 0.02f}, {}, {}},
+        {"a tall part off its origin",
+         {-0.05f, -0.2f, 0},
+         {0.05f, 0.2f, 0.1f},
+         {0.3f, -0.1f, 1},
+         {}},
+        {"a turned part", {-0.2f, -0.02f, -0.02f}, {0.2f, 0.02f, 0.02f}, {}, {0, 0, 90}},
+    };
+    auto model = resources_.LoadPrefab("Models/FaceParts/nose_abby");
+    ASSERT_NE(model, nullptr);
+    engine::SceneObject& meshObject = model->Child(0);
+    auto& renderer = meshObject.AddComponent<engine::MeshRenderer>();
+
+    constexpr float kWidth = 98, kHeight = 150;
+    const float expectedSide = 0.7f * kWidth;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        renderer.SetSharedMesh(BoxMesh(c.min, c.max));
+        meshObject.GetTransform().SetLocalPosition(c.childPosition);
+        meshObject.GetTransform().SetLocalEulerAngles(c.childEuler);
+
+        engine::SceneObject& object = scene_.CreateObject("Button");
+        object.AddComponent<engine::Button>();
+        auto& rect = object.AddComponent<engine::RectTransform>();
+        rect.SetPlacement({0, 0}, {0, 0}, {200, 100}, {kWidth, kHeight});
+        auto& button = object.AddComponent<game::PartsButton>();
+        engine::SceneObject& placeholder = scene_.CreateObject("Placeholder", &object);
+        placeholder.GetTransform().SetLocalPosition({5, 5, -60});
+        placeholder.GetTransform().SetLocalScale({330, 330, 330});
+        button.mesh = &placeholder;
+        button.SetPartsTypeAndIndex(FacePartsType::Nose, 0);
+        ASSERT_NE(button.mesh.Get(), &placeholder);
+
+        const game::ModelBounds fitted =
+            game::ModelFit::BoundsIn(*button.mesh, &object.GetTransform());
+        ASSERT_TRUE(fitted.hasMesh);
+        EXPECT_NEAR(std::max(fitted.Size().x, fitted.Size().y), expectedSide, 1e-3f);
+        const engine::Vec2 middle = rect.GetRect().Center();
+        EXPECT_NEAR(fitted.Center().x, middle.x, 1e-3f);
+        EXPECT_NEAR(fitted.Center().y, middle.y, 1e-3f);
+        EXPECT_NEAR(fitted.Center().z, -60.0f, 1e-3f);  // still in front of the button
+        // The drag preview starts as the fitted model.
+        button.ShowCloneMesh();
+        ASSERT_NE(button.CloneMesh(), nullptr);
+        EXPECT_EQ(button.CloneMesh()->GetTransform().LocalScale(),
+                  button.mesh->GetTransform().LocalScale());
+    }
+}
+
+TEST_F(PartsButtonTest, AModelWithoutMeshesKeepsThePlaceholdersPlaceOnARectangle) {
+    auto& rect = button_->Owner().AddComponent<engine::RectTransform>();
+    rect.SetPlacement({0, 0}, {0, 0}, {0, 0}, {98, 150});
+    button_->SetPartsTypeAndIndex(FacePartsType::Nose, 0);
+    ASSERT_NE(button_->mesh.Get(), nullptr);
+    EXPECT_EQ(button_->mesh->GetTransform().LocalPosition(), Vec3(1, 2, 3));
+    EXPECT_EQ(button_->mesh->GetTransform().LocalScale(), Vec3(40, 40, 40));
 }
 
 }  // namespace

@@ -62,11 +62,11 @@ TEST_F(AssetBakerOnDisk, TwoBakesWriteIdenticalBytes) {
 }
 
 TEST_F(AssetBakerOnDisk, BakingOverExistingFilesReplacesThem) {
-    const fs::path target = root_ / "assets" / "Audio" / "button.wav";
+    const fs::path target = root_ / "assets" / "Audio" / "button.ogg";
     fs::create_directories(target.parent_path());
     std::ofstream(target) << "an older, much longer file that must not leave a tail behind";
     ASSERT_TRUE(AssetBaker::BakeInto(root_ / "assets").IsOk());
-    EXPECT_EQ(ReadFile(target), testing::BakedBytes("Audio/button.wav"));
+    EXPECT_EQ(ReadFile(target), testing::BakedBytes("Audio/button.ogg"));
 }
 
 TEST_F(AssetBakerOnDisk, FolderThatCannotBeCreatedFailsNamingIt) {
@@ -78,11 +78,11 @@ TEST_F(AssetBakerOnDisk, FolderThatCannotBeCreatedFailsNamingIt) {
 }
 
 TEST_F(AssetBakerOnDisk, FileThatCannotBeReplacedFailsNamingItAndLeavesNoScraps) {
-    const fs::path blocked = root_ / "assets" / "Audio" / "button.wav";
+    const fs::path blocked = root_ / "assets" / "Audio" / "button.ogg";
     fs::create_directories(blocked / "in_the_way");  // a folder where the file should go
     const BakeResult result = AssetBaker::BakeInto(root_ / "assets");
     EXPECT_FALSE(result.IsOk());
-    EXPECT_NE(result.error.find("button.wav"), std::string::npos) << result.error;
+    EXPECT_NE(result.error.find("button.ogg"), std::string::npos) << result.error;
     for (const auto& entry : fs::recursive_directory_iterator(root_ / "assets")) {
         EXPECT_NE(entry.path().extension(), ".baking") << entry.path();
     }

@@ -46,7 +46,7 @@ std::vector<std::string> ExpectedAssetPaths() {
     }
     for (const std::string sound :
          {"shoot", "stick", "star", "success", "fail", "button", "music"}) {
-        paths.push_back("Audio/" + sound + ".wav");
+        paths.push_back("Audio/" + sound + ".ogg");
     }
     return paths;
 }

@@ -4,48 +4,22 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include <stb_image.h>
 
+#include "engine/audio/audio_decoder.h"
 #include "tests/tools/asset_baker/baked_assets.h"
+#include "tools/asset_baker/audio/music_track.h"
 
 namespace baker {
 namespace {
 
-struct WavInfo {
-    int format = 0, channels = 0, sampleRate = 0, bits = 0;
-    std::vector<std::int16_t> samples;
-};
-
-std::uint32_t Little(const std::vector<std::uint8_t>& b, size_t at, int bytes) {
-    std::uint32_t v = 0;
-    for (int i = 0; i < bytes; ++i) v |= static_cast<std::uint32_t>(b.at(at + i)) << (8 * i);
-    return v;
-}
-
-WavInfo ParseWav(const std::vector<std::uint8_t>& b) {
-    WavInfo info;
-    EXPECT_EQ(std::string(b.begin(), b.begin() + 4), "RIFF");
-    EXPECT_EQ(std::string(b.begin() + 8, b.begin() + 12), "WAVE");
-    EXPECT_EQ(Little(b, 4, 4), b.size() - 8);
-    size_t at = 12;
-    while (at + 8 <= b.size()) {
-        const std::string id(b.begin() + at, b.begin() + at + 4);
-        const std::uint32_t size = Little(b, at + 4, 4);
-        if (id == "fmt ") {
-            info.format = Little(b, at + 8, 2);
-            info.channels = Little(b, at + 10, 2);
-            info.sampleRate = Little(b, at + 12, 4);
-            info.bits = Little(b, at + 22, 2);
-        } else if (id == "data") {
-            EXPECT_EQ(at + 8 + size, b.size());
-            info.samples.resize(size / 2);
-            std::memcpy(info.samples.data(), b.data() + at + 8, size);
-        }
-        at += 8 + size;
-    }
-    return info;
+// Decoded the way the game decodes its sounds.
+std::shared_ptr<engine::AudioClip> DecodeBaked(const std::string& path) {
+    std::string error;
+    auto clip = engine::DecodeOggVorbis(testing::BakedBytes(path), path, error);
+    EXPECT_NE(clip, nullptr) << path << ": " << error;
+    return clip;
 }
 
 struct SoundCase {
@@ -54,44 +28,53 @@ struct SoundCase {
     float minSeconds, maxSeconds;
 };
 
-TEST(BakedSounds, AreMono16BitWithTheirLengthsAndSafeLevels) {
+TEST(BakedSounds, DecodeAsMonoWithTheirLengthsAndSafeLevels) {
     const SoundCase cases[] = {{"shoot", 44100, 0.25f, 0.6f}, {"stick", 44100, 0.1f, 0.3f},
                                {"star", 44100, 0.4f, 1.0f},   {"success", 44100, 0.8f, 1.6f},
                                {"fail", 44100, 0.7f, 1.5f},   {"button", 44100, 0.03f, 0.12f},
                                {"music", 22050, 8.0f, 15.0f}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const WavInfo wav = ParseWav(testing::BakedBytes("Audio/" + c.name + ".wav"));
-        EXPECT_EQ(wav.format, 1);
-        EXPECT_EQ(wav.channels, 1);
-        EXPECT_EQ(wav.bits, 16);
-        EXPECT_EQ(wav.sampleRate, c.sampleRate);
-        const float seconds = static_cast<float>(wav.samples.size()) / c.sampleRate;
-        EXPECT_GE(seconds, c.minSeconds);
-        EXPECT_LE(seconds, c.maxSeconds);
+        const auto clip = DecodeBaked("Audio/" + c.name + ".ogg");
+        ASSERT_NE(clip, nullptr);
+        EXPECT_EQ(clip->Channels(), 1);
+        EXPECT_EQ(clip->SampleRate(), c.sampleRate);
+        EXPECT_GE(clip->Length(), c.minSeconds);
+        EXPECT_LE(clip->Length(), c.maxSeconds);
         int peak = 0;
-        for (std::int16_t s : wav.samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
+        for (std::int16_t s : clip->Samples()) peak = std::max(peak, std::abs(static_cast<int>(s)));
         EXPECT_GT(peak, 32767 / 2) << "normalised, not near-silent";
         EXPECT_LT(peak, 32000) << "headroom, no clipping";
     }
 }
 
-// The loop point must not click: the jump from the last sample to the first is no
-// bigger than the steps inside the track.
+// A decoder that gave back even one sample more or less than the loop holds would put a
+// gap or a stutter at every repeat.
+TEST(BakedSounds, MusicDecodesToExactlyTheLoopLength) {
+    const auto clip = DecodeBaked("Audio/music.ogg");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->Samples().size(), MusicLoopSamples());
+    EXPECT_EQ(clip->SampleRate(), kMusicSampleRate);
+}
+
+// The loop point must not click: the jump from the last decoded sample to the first is
+// no bigger than the steps inside the track.
 TEST(BakedSounds, MusicLoopsWithoutAJumpAtTheSeam) {
-    const WavInfo wav = ParseWav(testing::BakedBytes("Audio/music.wav"));
-    ASSERT_GT(wav.samples.size(), 2u);
+    const auto clip = DecodeBaked("Audio/music.ogg");
+    ASSERT_NE(clip, nullptr);
+    const auto& samples = clip->Samples();
+    ASSERT_GT(samples.size(), 2u);
     int largestStep = 0;
-    for (size_t i = 1; i < wav.samples.size(); ++i) {
-        largestStep = std::max(largestStep, std::abs(wav.samples[i] - wav.samples[i - 1]));
+    for (size_t i = 1; i < samples.size(); ++i) {
+        largestStep = std::max(largestStep, std::abs(samples[i] - samples[i - 1]));
     }
-    EXPECT_LE(std::abs(wav.samples.front() - wav.samples.back()), largestStep);
-    const int bar = static_cast<int>(wav.samples.size() / 4);
+    EXPECT_LE(std::abs(samples.front() - samples.back()), largestStep);
+    const size_t bar = samples.size() / 4;
     // Loud in every bar: the tune does not fade out before the loop.
-    for (int b = 0; b < 4; ++b) {
+    for (size_t b = 0; b < 4; ++b) {
         int peak = 0;
-        for (int i = b * bar; i < (b + 1) * bar; ++i)
-            peak = std::max(peak, std::abs(static_cast<int>(wav.samples[i])));
+        for (size_t i = b * bar; i < (b + 1) * bar; ++i)
+            peak = std::max(peak, std::abs(static_cast<int>(samples[i])));
         EXPECT_GT(peak, 32767 / 4) << "bar " << b;
     }
 }

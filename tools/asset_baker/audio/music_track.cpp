@@ -5,8 +5,8 @@
 #include "tools/asset_baker/audio/envelopes.h"
 #include "tools/asset_baker/audio/mix_buffer.h"
 #include "tools/asset_baker/audio/noise_source.h"
+#include "tools/asset_baker/audio/ogg_vorbis_writer.h"
 #include "tools/asset_baker/audio/resonant_filter.h"
-#include "tools/asset_baker/audio/wav_writer.h"
 
 namespace baker {
 
@@ -64,7 +64,11 @@ float MusicLoopSeconds() {
     return kMusicBars * 4 * kBeat;
 }
 
-BakedFile BuildMusicTrack() {
+size_t MusicLoopSamples() {
+    return static_cast<size_t>(std::lround(MusicLoopSeconds() * kRate));
+}
+
+BakedFile BuildMusicTrack(std::string& error) {
     MixBuffer mix(MusicLoopSeconds(), kRate, true);
     const float bar = 4.0f * kBeat;
     for (int b = 0; b < kMusicBars; ++b) {
@@ -94,7 +98,10 @@ BakedFile BuildMusicTrack() {
         });
     }
     mix.Normalise(0.6f);
-    return {"Audio/music.wav", EncodeWav(mix.Samples(), kRate)};
+    const VorbisSettings settings{kRate, kMusicQuality, StreamSerialFor("music")};
+    BakedFile file{"Audio/music.ogg", EncodeOggVorbis(mix.Samples(), settings, error)};
+    if (!error.empty()) error = file.path + ": " + error;
+    return file;
 }
 
 }  // namespace baker

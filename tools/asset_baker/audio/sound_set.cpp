@@ -6,8 +6,8 @@
 #include "tools/asset_baker/audio/envelopes.h"
 #include "tools/asset_baker/audio/mix_buffer.h"
 #include "tools/asset_baker/audio/noise_source.h"
+#include "tools/asset_baker/audio/ogg_vorbis_writer.h"
 #include "tools/asset_baker/audio/resonant_filter.h"
-#include "tools/asset_baker/audio/wav_writer.h"
 
 namespace baker {
 
@@ -16,13 +16,17 @@ namespace {
 constexpr int kRate = kEffectSampleRate;
 constexpr float kEffectPeak = 0.8f;
 
-BakedFile Wav(const std::string& name, MixBuffer& mix) {
+// An empty file (with `error` set) when the encoder refuses; the baker reports it.
+BakedFile Ogg(const std::string& name, MixBuffer& mix, std::string& error) {
     mix.Normalise(kEffectPeak);
-    return {"Audio/" + name + ".wav", EncodeWav(mix.Samples(), mix.SampleRate())};
+    const VorbisSettings settings{mix.SampleRate(), kEffectQuality, StreamSerialFor(name)};
+    BakedFile file{"Audio/" + name + ".ogg", EncodeOggVorbis(mix.Samples(), settings, error)};
+    if (!error.empty()) error = file.path + ": " + error;
+    return file;
 }
 
 // Air rushing past: band-passed noise whose centre sweeps up, with a faint rising tone.
-BakedFile Shoot() {
+BakedFile Shoot(std::string& error) {
     MixBuffer mix(0.42f, kRate, false);
     NoiseSource noise(101);
     ResonantFilter filter(0.5f);
@@ -35,11 +39,11 @@ BakedFile Shoot() {
         const float phase = kTwoPi * (220.0f * t + 600.0f * t * t);
         return 0.08f * std::sin(phase) * PadEnvelope(t, 0.1f, 0.2f, 0.42f);
     });
-    return Wav("shoot", mix);
+    return Ogg("shoot", mix, error);
 }
 
 // A soft pop: a quick falling sine over a short, dull squelch.
-BakedFile Stick() {
+BakedFile Stick(std::string& error) {
     MixBuffer mix(0.2f, kRate, false);
     mix.Add(0.0f, 0.2f, [phase = 0.0f](float t) mutable {
         phase += kTwoPi * (170.0f + 420.0f * std::exp(-t / 0.03f)) / kRate;
@@ -51,7 +55,7 @@ BakedFile Stick() {
         filter.Step(noise.Next(), 900.0f, kRate);
         return 0.4f * filter.LowPass() * PluckEnvelope(t, 0.002f, 0.02f);
     });
-    return Wav("stick", mix);
+    return Ogg("stick", mix, error);
 }
 
 float Bell(float t, float frequency, float decay) {
@@ -61,11 +65,11 @@ float Bell(float t, float frequency, float decay) {
 }
 
 // Two bright bell notes a fifth apart.
-BakedFile Star() {
+BakedFile Star(std::string& error) {
     MixBuffer mix(0.8f, kRate, false);
     mix.Add(0.0f, 0.8f, [](float t) { return Bell(t, 1318.5f, 0.22f); });
     mix.Add(0.09f, 0.71f, [](float t) { return Bell(t, 1975.5f, 0.25f); });
-    return Wav("star", mix);
+    return Ogg("star", mix, error);
 }
 
 float Chime(float t, float frequency, float decay) {
@@ -75,7 +79,7 @@ float Chime(float t, float frequency, float decay) {
 }
 
 // Up a major arpeggio, landing on a held top note.
-BakedFile Success() {
+BakedFile Success(std::string& error) {
     MixBuffer mix(1.2f, kRate, false);
     const float notes[] = {72, 76, 79, 84};  // C5 E5 G5 C6
     for (int i = 0; i < 4; ++i) {
@@ -83,7 +87,7 @@ BakedFile Success() {
         const float f = NoteFrequency(notes[i]);
         mix.Add(0.11f * i, 1.2f - 0.11f * i, [=](float t) { return Chime(t, f, decay); });
     }
-    return Wav("success", mix);
+    return Ogg("success", mix, error);
 }
 
 // A brassy sound whose brightness opens and closes ("wah") as the pitch sinks.
@@ -99,17 +103,17 @@ float Wah(float t, float length, float fromHz, float toHz, float& phase) {
     return sum * PadEnvelope(t, 0.03f, 0.12f, length);
 }
 
-BakedFile Fail() {
+BakedFile Fail(std::string& error) {
     MixBuffer mix(1.05f, kRate, false);
     mix.Add(0.0f, 0.34f,
             [phase = 0.0f](float t) mutable { return Wah(t, 0.34f, 330.0f, 318.0f, phase); });
     mix.Add(0.36f, 0.68f,
             [phase = 0.0f](float t) mutable { return Wah(t, 0.68f, 311.0f, 220.0f, phase); });
-    return Wav("fail", mix);
+    return Ogg("fail", mix, error);
 }
 
 // A short tick: a damped high sine with a touch of noise on the front.
-BakedFile Button() {
+BakedFile Button(std::string& error) {
     MixBuffer mix(0.07f, kRate, false);
     mix.Add(0.0f, 0.07f, [](float t) {
         return std::sin(kTwoPi * 1500.0f * t) * PluckEnvelope(t, 0.001f, 0.012f);
@@ -117,13 +121,18 @@ BakedFile Button() {
     NoiseSource noise(303);
     mix.Add(0.0f, 0.01f,
             [&](float t) { return 0.3f * noise.Next() * PluckEnvelope(t, 0.0005f, 0.002f); });
-    return Wav("button", mix);
+    return Ogg("button", mix, error);
 }
 
 }  // namespace
 
-std::vector<BakedFile> BuildSoundEffects() {
-    return {Shoot(), Stick(), Star(), Success(), Fail(), Button()};
+std::vector<BakedFile> BuildSoundEffects(std::string& error) {
+    std::vector<BakedFile> files;
+    for (auto build : {Shoot, Stick, Star, Success, Fail, Button}) {
+        files.push_back(build(error));
+        if (!error.empty()) return {};
+    }
+    return files;
 }
 
 }  // namespace baker

@@ -77,8 +77,10 @@ BakeResult AssetBaker::BuildAll() {
         if (!AddCharacter(result, style)) return result;
     }
     for (auto& file : BuildSprites()) result.files.push_back(std::move(file));
-    for (auto& file : BuildSoundEffects()) result.files.push_back(std::move(file));
-    result.files.push_back(BuildMusicTrack());
+    std::string error;
+    for (auto& file : BuildSoundEffects(error)) result.files.push_back(std::move(file));
+    if (error.empty()) result.files.push_back(BuildMusicTrack(error));
+    if (!error.empty()) result.error = "could not encode " + error;
     return result;
 }
 
