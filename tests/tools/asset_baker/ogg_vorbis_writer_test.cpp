@@ -68,13 +68,28 @@ TEST(OggVorbisWriter, DecodedSoundStaysCloseToTheSource) {
     }
 }
 
-TEST(OggVorbisWriter, SamplesBeyondFullScaleAreClampedNotWrapped) {
-    const std::vector<float> loud(4000, 2.5f), full(4000, 1.0f);
-    std::string error;
-    const auto loudBytes = EncodeOggVorbis(loud, {}, error);
-    const auto fullBytes = EncodeOggVorbis(full, {}, error);
-    ASSERT_FALSE(loudBytes.empty()) << error;
-    EXPECT_EQ(loudBytes, fullBytes);
+// Out-of-range input encodes as its nearest playable value, never as noise or a crash.
+TEST(OggVorbisWriter, OverloudSamplesAreClampedAndNonNumbersAreSilent) {
+    struct Case {
+        std::string what;
+        float given, same;
+    };
+    const Case cases[] = {{"above full scale", 2.5f, 1.0f},
+                          {"below full scale", -7.0f, -1.0f},
+                          {"not a number", std::nanf(""), 0.0f},
+                          {"infinite", INFINITY, 0.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<float> given = Tone(4000, 44100), same = given;
+        for (size_t i = 1000; i < 1200; ++i) {
+            given[i] = c.given;
+            same[i] = c.same;
+        }
+        std::string error;
+        const auto givenBytes = EncodeOggVorbis(given, {}, error);
+        ASSERT_FALSE(givenBytes.empty()) << error;
+        EXPECT_EQ(givenBytes, EncodeOggVorbis(same, {}, error));
+    }
 }
 
 TEST(OggVorbisWriter, RefusesWhatItCannotEncodeSayingWhy) {

@@ -1,6 +1,7 @@
 #include "tools/asset_baker/audio/ogg_vorbis_writer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <vorbis/vorbisenc.h>
 
@@ -64,7 +65,10 @@ class VorbisEncoder {
     void Write(const float* samples, int count) {
         if (count > 0) {
             float** buffer = vorbis_analysis_buffer(&dsp_, count);
-            for (int i = 0; i < count; ++i) buffer[0][i] = std::clamp(samples[i], -1.0f, 1.0f);
+            for (int i = 0; i < count; ++i) {
+                const float s = samples[i];
+                buffer[0][i] = std::isfinite(s) ? std::clamp(s, -1.0f, 1.0f) : 0.0f;
+            }
         }
         vorbis_analysis_wrote(&dsp_, count);
         Drain();
