@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "engine/log/log.h"
 #include "engine/render/material.h"
 #include "engine/scene/scene.h"
@@ -11,6 +13,14 @@ namespace game {
 
 void HSVMaterialChange::Start() {
     if (engine::Renderer* r = targetRenderer.Get()) _mat = r->SharedMaterial();
+    _moreMats.clear();
+    for (const engine::Ref<engine::Renderer>& ref : moreTargetRenderers) {
+        engine::Renderer* r = ref.Get();
+        std::shared_ptr<engine::Material> m = r ? r->SharedMaterial() : nullptr;
+        if (!m || m == _mat || std::find(_moreMats.begin(), _moreMats.end(), m) != _moreMats.end())
+            continue;
+        _moreMats.push_back(std::move(m));
+    }
     InitChangeColor();
 }
 
@@ -28,6 +38,7 @@ void HSVMaterialChange::StartChangeColor(float hue, float sat, float val) {
 
 void HSVMaterialChange::Reflect(engine::FieldVisitor& v) {
     v.Field("targetRenderer", targetRenderer);
+    v.List("moreTargetRenderers", moreTargetRenderers);
 }
 
 // A material left shifted by an earlier level starts neutral again.
@@ -57,10 +68,13 @@ bool HSVMaterialChange::CheckEndChangeColor() const {
 }
 
 void HSVMaterialChange::WriteParams() {
-    if (!_mat) return;
-    _mat->SetFloat(Define::SHADER_PARAM_HSV_HUE, _currentColHsv.x);
-    _mat->SetFloat(Define::SHADER_PARAM_HSV_SATURATION, _currentColHsv.y);
-    _mat->SetFloat(Define::SHADER_PARAM_HSV_VALUE, _currentColHsv.z);
+    auto write = [this](engine::Material& m) {
+        m.SetFloat(Define::SHADER_PARAM_HSV_HUE, _currentColHsv.x);
+        m.SetFloat(Define::SHADER_PARAM_HSV_SATURATION, _currentColHsv.y);
+        m.SetFloat(Define::SHADER_PARAM_HSV_VALUE, _currentColHsv.z);
+    };
+    if (_mat) write(*_mat);
+    for (const auto& m : _moreMats) write(*m);
 }
 
 }  // namespace game

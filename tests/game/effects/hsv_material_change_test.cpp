@@ -133,3 +133,32 @@ TEST(HsvMaterialChangeNoRenderer, EasesWithoutAMaterialAndDoesNotCrash) {
     EXPECT_FALSE(changer.IsChanging());
     EXPECT_EQ(changer.CurrentHsv(), Vec3(0.4f, 0.6f, 0.5f));
 }
+
+// Two eyes loaded from model files of their own draw with two materials: the eyes'
+// changer must shift both, each once, so on a loss neither eye keeps its colour.
+TEST(HsvMaterialChangeMoreTargets, EveryListedMaterialTakesTheSameShift) {
+    engine::Scene scene;
+    FrameDriver driver(scene);
+    auto leftIris = std::make_shared<Material>("Toon");
+    auto rightIris = std::make_shared<Material>("Toon");
+    rightIris->SetFloat("_Hue", 0.9f);  // as an earlier failed level left it
+    auto& left = scene.CreateObject("left").AddComponent<engine::MeshRenderer>();
+    left.SetSharedMaterial(leftIris);
+    auto& right = scene.CreateObject("right").AddComponent<engine::MeshRenderer>();
+    right.SetSharedMaterial(rightIris);
+    auto& changer = scene.CreateObject("eyes").AddComponent<HSVMaterialChange>();
+    changer.targetRenderer = &left;
+    // The right eye, an empty entry, the left eye again, the right eye again.
+    changer.moreTargetRenderers = {&right, {}, &left, &right};
+    driver.RunFrames(1);
+    EXPECT_EQ(ParamsOf(*rightIris), Vec3(0, 1, 1));  // starts neutral too
+
+    changer.StartChangeColor(0.4f, 0.6f, 0.5f);
+    driver.RunSeconds(0.25f);
+    EXPECT_EQ(ParamsOf(*leftIris), ParamsOf(*rightIris));  // in step, not twice as fast
+    driver.RunSeconds(0.25f + 2 * driver.Step());
+    EXPECT_FALSE(changer.IsChanging());
+    EXPECT_EQ(ParamsOf(*leftIris), Vec3(0.4f, 0.6f, 0.5f));
+    EXPECT_EQ(ParamsOf(*rightIris), Vec3(0.4f, 0.6f, 0.5f));
+    EXPECT_FALSE(right.HasOwnMaterial());  // the shared material, as for the main target
+}

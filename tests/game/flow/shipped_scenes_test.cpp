@@ -16,6 +16,7 @@
 #include "engine/log/log.h"
 #include "engine/physics/ray.h"
 #include "engine/physics/raycast_hit.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/rect_transform.h"
 #include "game/aim/slingshot_controller.h"
@@ -130,6 +131,34 @@ TEST_F(ShippedScenes, FaceTemplatesPutEveryPartAtItsLayoutPlace) {
             auto* sprite = line->GetComponent<engine::SpriteRenderer>();
             ASSERT_NE(sprite, nullptr);
             EXPECT_NE(sprite->GetSprite(), nullptr);
+        }
+        scene.Destroy(face);
+    }
+}
+
+// Each eye is its own model file with its own iris material; a loss recolours both,
+// also while the eye parts stand hidden (a level lost before an eye was shot).
+TEST_F(ShippedScenes, ALossRecoloursTheIrisOfBothEyes) {
+    for (const std::string character : {"abby", "abby_toon"}) {
+        SCOPED_TRACE(character);
+        auto prefab = resources.LoadPrefab("Prefabs/Faces/" + character);
+        ASSERT_NE(prefab, nullptr) << Problems();
+        engine::SceneObject& face = scene.Instantiate(*prefab, nullptr);
+        scene.Step(1.0f / 60.0f);  // the changers take their materials
+        std::vector<engine::MeshRenderer*> renderers;
+        face.GetComponentsInChildren(renderers, true);
+        std::vector<std::shared_ptr<engine::Material>> irises;
+        for (engine::MeshRenderer* r : renderers)
+            if (r->Owner().Name() == "Iris") irises.push_back(r->SharedMaterial());
+        ASSERT_EQ(irises.size(), 2u);
+        ASSERT_NE(irises[0], irises[1]) << "two model files, two materials";
+
+        face.GetComponent<game::Face>()->ChangeColor();
+        for (int i = 0; i < 40; ++i) scene.Step(1.0f / 60.0f);
+        for (const auto& iris : irises) {
+            EXPECT_FLOAT_EQ(iris->GetFloat("_Hue", -1), 0.4f);
+            EXPECT_FLOAT_EQ(iris->GetFloat("_Sat", -1), 0.6f);
+            EXPECT_FLOAT_EQ(iris->GetFloat("_Val", -1), 0.5f);
         }
         scene.Destroy(face);
     }
