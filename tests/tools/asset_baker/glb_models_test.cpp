@@ -11,6 +11,8 @@
 #include <tuple>
 
 #include "tests/tools/asset_baker/baked_assets.h"
+#include "tools/asset_baker/characters/head_model.h"
+#include "tools/asset_baker/characters/part_models.h"
 
 namespace baker {
 namespace {
@@ -113,14 +115,12 @@ TEST(BakedModels, HoldTheNamedNodesWithCompleteMeshes) {
         for (const auto& mesh : model.meshes) {
             ASSERT_EQ(mesh.primitives.size(), 1u) << mesh.name;
             const auto& primitive = mesh.primitives[0];
-            for (const char* attribute : {"POSITION", "NORMAL", "TEXCOORD_0"}) {
+            for (const char* attribute : {"POSITION", "NORMAL"}) {
                 ASSERT_TRUE(primitive.attributes.count(attribute))
                     << mesh.name << " lacks " << attribute;
             }
             const size_t vertexCount = model.accessors[primitive.attributes.at("POSITION")].count;
             EXPECT_EQ(model.accessors[primitive.attributes.at("NORMAL")].count, vertexCount)
-                << mesh.name;
-            EXPECT_EQ(model.accessors[primitive.attributes.at("TEXCOORD_0")].count, vertexCount)
                 << mesh.name;
             const auto indices = ReadIndices(model, primitive.indices);
             EXPECT_EQ(indices.size() % 3, 0u);
@@ -254,6 +254,64 @@ TEST(BakedModels, FrontsFacePlusZInTheFile) {
         const auto& cheeks =
             head.accessors.at(PrimitiveOf(head, "Cheeks").attributes.at("POSITION"));
         EXPECT_GT(cheeks.minValues.at(2), 0.3);
+    }
+}
+
+void CollectMeshes(const ModelNode& node, std::map<std::string, const MeshData*>& out) {
+    if (node.mesh) out[node.name] = node.mesh.get();
+    for (const auto& child : node.children) CollectMeshes(child, out);
+}
+
+// Positions and normals are stored on a grid to shrink the download: each stays within
+// a hair of what was modelled (file z mirrored back), and the stored bounds are those of
+// the stored values, as glTF readers expect.
+TEST(BakedModels, StoredGeometryStaysWithinAHairOfTheModelledOne) {
+    struct Case {
+        std::string path;
+        Model designed;
+    };
+    const Case cases[] = {
+        {"Models/Faces/abby_head.glb", BuildHeadModel(NaturalStyle())},
+        {"Models/FaceParts/eye_l_abby_toon.glb",
+         BuildPartModel(FacePartKind::EyeLeft, ToonStyle())},
+        {"Models/FaceParts/lip_abby.glb", BuildPartModel(FacePartKind::Lip, NaturalStyle())}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::map<std::string, const MeshData*> meshes;
+        for (const auto& root : c.designed.roots) CollectMeshes(root, meshes);
+        ASSERT_FALSE(meshes.empty());
+        const tinygltf::Model file = LoadBakedGlb(c.path);
+        for (const auto& [name, mesh] : meshes) {
+            SCOPED_TRACE(name);
+            const auto& primitive = PrimitiveOf(file, name);
+            const int positionAccessor = primitive.attributes.at("POSITION");
+            const auto positions = ReadVec3s(file, positionAccessor);
+            const auto normals = ReadVec3s(file, primitive.attributes.at("NORMAL"));
+            ASSERT_EQ(positions.size(), mesh->positions.size());
+            ASSERT_EQ(normals.size(), mesh->normals.size());
+            float positionError = 0.0f, normalError = 0.0f;
+            float lo[3] = {INFINITY, INFINITY, INFINITY}, hi[3] = {-INFINITY, -INFINITY, -INFINITY};
+            for (size_t i = 0; i < positions.size(); ++i) {
+                const Float3 p = positions[i], n = normals[i];
+                const engine::Vec3 wantP = mesh->positions[i], wantN = mesh->normals[i];
+                positionError = std::max({positionError, std::fabs(p.x - wantP.x),
+                                          std::fabs(p.y - wantP.y), std::fabs(-p.z - wantP.z)});
+                normalError = std::max({normalError, std::fabs(n.x - wantN.x),
+                                        std::fabs(n.y - wantN.y), std::fabs(-n.z - wantN.z)});
+                const float v[3] = {p.x, p.y, p.z};
+                for (int k = 0; k < 3; ++k) {
+                    lo[k] = std::min(lo[k], v[k]);
+                    hi[k] = std::max(hi[k], v[k]);
+                }
+            }
+            EXPECT_LE(positionError, 1e-4f) << "head units";
+            EXPECT_LE(normalError, 5e-4f);
+            const auto& accessor = file.accessors.at(positionAccessor);
+            for (int k = 0; k < 3; ++k) {
+                EXPECT_EQ(accessor.minValues.at(k), lo[k]) << "axis " << k;
+                EXPECT_EQ(accessor.maxValues.at(k), hi[k]) << "axis " << k;
+            }
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include "tools/asset_baker/model/glb_writer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <sstream>
@@ -13,13 +14,21 @@
 
 namespace baker {
 
-using engine::Vec2;
 using engine::Vec3;
 
 namespace {
 
 Vec3 Mirror(Vec3 v) {
     return {v.x, v.y, -v.z};
+}
+
+// Values are snapped to a power-of-two grid: far finer than a pixel at any size the game
+// draws, and the zeroed low bits roughly halve the compressed download.
+constexpr float kPositionStep = 1.0f / 8192.0f;  // head units (about 0.1 mm on a 1 m head)
+constexpr float kNormalStep = 1.0f / 2048.0f;
+
+float Snap(float value, float step) {
+    return std::round(value / step) * step;
 }
 
 class GltfBuilder {
@@ -97,8 +106,9 @@ class GltfBuilder {
         return static_cast<int>(gltf_.accessors.size()) - 1;
     }
 
-    // Vectors are mirrored into glTF space; bounds are written for positions.
-    int AddVec3s(const std::vector<Vec3>& values, bool withBounds) {
+    // Vectors are mirrored into glTF space and snapped to `step`; bounds (of the snapped
+    // values, as glTF asks) are written for positions.
+    int AddVec3s(const std::vector<Vec3>& values, float step, bool withBounds) {
         std::vector<float> flat;
         flat.reserve(values.size() * 3);
         std::vector<double> lo(3, std::numeric_limits<double>::max());
@@ -106,9 +116,10 @@ class GltfBuilder {
         for (Vec3 v : values) {
             const Vec3 m = Mirror(v);
             for (int k = 0; k < 3; ++k) {
-                flat.push_back(m[k]);
-                lo[k] = std::min<double>(lo[k], m[k]);
-                hi[k] = std::max<double>(hi[k], m[k]);
+                const float snapped = Snap(m[k], step);
+                flat.push_back(snapped);
+                lo[k] = std::min<double>(lo[k], snapped);
+                hi[k] = std::max<double>(hi[k], snapped);
             }
         }
         const int view =
@@ -119,14 +130,6 @@ class GltfBuilder {
         }
         return AddAccessor(view, TINYGLTF_COMPONENT_TYPE_FLOAT, values.size(), TINYGLTF_TYPE_VEC3,
                            lo, hi);
-    }
-
-    int AddVec2s(const std::vector<Vec2>& values) {
-        std::vector<float> flat;
-        for (Vec2 v : values) flat.insert(flat.end(), {v.x, v.y});
-        const int view =
-            AddView(flat.data(), flat.size() * sizeof(float), TINYGLTF_TARGET_ARRAY_BUFFER);
-        return AddAccessor(view, TINYGLTF_COMPONENT_TYPE_FLOAT, values.size(), TINYGLTF_TYPE_VEC2);
     }
 
     // Winding is flipped: the mirror turns outward-facing triangles inside out.
@@ -169,17 +172,17 @@ class GltfBuilder {
         tinygltf::Primitive primitive;
         primitive.mode = TINYGLTF_MODE_TRIANGLES;
         primitive.material = material;
-        primitive.attributes["POSITION"] = AddVec3s(data.positions, true);
-        primitive.attributes["NORMAL"] = AddVec3s(data.normals, false);
-        primitive.attributes["TEXCOORD_0"] = AddVec2s(data.uvs);
+        primitive.attributes["POSITION"] = AddVec3s(data.positions, kPositionStep, true);
+        primitive.attributes["NORMAL"] = AddVec3s(data.normals, kNormalStep, false);
+        // No UVs: no baked material has a texture, so they would only be downloaded.
         primitive.indices = AddIndices(data.indices, data.VertexCount());
         tinygltf::Mesh mesh;
         mesh.name = name;
         tinygltf::Value::Array targetNames;
         for (const auto& target : data.targets) {
             std::map<std::string, int> attributes;
-            attributes["POSITION"] = AddVec3s(target.positionDeltas, true);
-            attributes["NORMAL"] = AddVec3s(target.normalDeltas, false);
+            attributes["POSITION"] = AddVec3s(target.positionDeltas, kPositionStep, true);
+            attributes["NORMAL"] = AddVec3s(target.normalDeltas, kNormalStep, false);
             primitive.targets.push_back(attributes);
             targetNames.push_back(tinygltf::Value(target.name));
             mesh.weights.push_back(0.0);
