@@ -1,5 +1,8 @@
 #include "engine/gfx/font_library.h"
 
+#include <fstream>
+#include <iterator>
+
 #include <fmt/format.h>
 
 #include "engine/gfx/gl.h"
@@ -44,16 +47,14 @@ FontFace FontLibrary::Face(const std::string& font, float drawnPixelSize) {
     if (it == baked_.end()) {
         if (failed_.count(path)) return {};
         Baked baked;
-        baked.atlas = GlyphAtlas::Load(path, size);
+        const std::vector<std::uint8_t>* data = FontData(path);
+        if (data) baked.atlas = GlyphAtlas::FromMemory(*data, size, path);
         if (!baked.atlas) {
             failed_.insert(path);
             return path == defaultFont_ ? FontFace{} : Face({}, drawnPixelSize);
         }
         glGenTextures(1, &baked.texture);
         glBindTexture(GL_TEXTURE_2D, baked.texture);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, baked.atlas->Width(), baked.atlas->Height(), 0,
-                     GL_RED, GL_UNSIGNED_BYTE, baked.atlas->Pixels().data());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -61,6 +62,44 @@ FontFace FontLibrary::Face(const std::string& font, float drawnPixelSize) {
         it = baked_.emplace(key, std::move(baked)).first;
     }
     return {it->second.atlas.get(), it->second.texture};
+}
+
+TextLayout FontLibrary::Layout(const FontFace& face, std::string_view utf8, float horizontal,
+                               float maxWidth) {
+    if (!face.atlas) return {};
+    TextLayout layout = face.atlas->Layout(utf8, horizontal, maxWidth);
+    for (auto& [key, baked] : baked_)
+        if (baked.atlas.get() == face.atlas && baked.uploadedRevision != face.atlas->Revision())
+            Upload(baked);
+    return layout;
+}
+
+void FontLibrary::Upload(Baked& baked) {
+    const GlyphAtlas& atlas = *baked.atlas;
+    glBindTexture(GL_TEXTURE_2D, baked.texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (atlas.Width() == baked.uploadedWidth && atlas.Height() == baked.uploadedHeight)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, atlas.Width(), atlas.Height(), GL_RED,
+                        GL_UNSIGNED_BYTE, atlas.Pixels().data());
+    else
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.Width(), atlas.Height(), 0, GL_RED,
+                     GL_UNSIGNED_BYTE, atlas.Pixels().data());
+    baked.uploadedRevision = atlas.Revision();
+    baked.uploadedWidth = atlas.Width();
+    baked.uploadedHeight = atlas.Height();
+}
+
+const std::vector<std::uint8_t>* FontLibrary::FontData(const std::string& path) {
+    auto it = fontData_.find(path);
+    if (it != fontData_.end()) return &it->second;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        Log::Error(fmt::format("Font {}: cannot open the file", path));
+        return nullptr;
+    }
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
+    return &fontData_.emplace(path, std::move(bytes)).first->second;
 }
 
 }  // namespace engine

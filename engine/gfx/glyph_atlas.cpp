@@ -52,6 +52,17 @@ std::unique_ptr<GlyphAtlas> GlyphAtlas::Load(const std::filesystem::path& file, 
     return FromMemory(std::move(data), pixelSize, file.string());
 }
 
+struct GlyphAtlas::Packer {
+    stbtt_pack_context context{};
+    bool isOpen = false;
+};
+
+GlyphAtlas::GlyphAtlas() : packer_(std::make_unique<Packer>()) {}
+
+GlyphAtlas::~GlyphAtlas() {
+    if (packer_->isOpen) stbtt_PackEnd(&packer_->context);
+}
+
 std::unique_ptr<GlyphAtlas> GlyphAtlas::FromMemory(std::vector<std::uint8_t> fontData,
                                                    float pixelSize, std::string_view name) {
     stbtt_fontinfo info;
@@ -62,59 +73,107 @@ std::unique_ptr<GlyphAtlas> GlyphAtlas::FromMemory(std::vector<std::uint8_t> fon
         return nullptr;
     }
     auto atlas = std::unique_ptr<GlyphAtlas>(new GlyphAtlas());
+    atlas->name_ = std::string(name);
     atlas->pixelSize_ = pixelSize;
     float scale = stbtt_ScaleForPixelHeight(&info, pixelSize);
     int ascent = 0, descent = 0, gap = 0;
     stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
     atlas->ascent_ = ascent * scale;
     atlas->lineHeight_ = (ascent - descent + gap) * scale;
-
-    // Grow the atlas until both ranges fit.
-    std::vector<stbtt_packedchar> ascii(95), latin(96);
-    for (int side = 256; side <= 4096; side *= 2) {
-        std::vector<std::uint8_t> pixels(static_cast<size_t>(side) * side);
-        stbtt_pack_context pack;
-        if (!stbtt_PackBegin(&pack, pixels.data(), side, side, 0, 2, nullptr)) break;
-        stbtt_PackSetOversampling(&pack, 2, 2);
-        stbtt_pack_range ranges[2] = {};
-        ranges[0].font_size = pixelSize;
-        ranges[0].first_unicode_codepoint_in_range = 32;
-        ranges[0].num_chars = 95;
-        ranges[0].chardata_for_range = ascii.data();
-        ranges[1].font_size = pixelSize;
-        ranges[1].first_unicode_codepoint_in_range = 160;
-        ranges[1].num_chars = 96;
-        ranges[1].chardata_for_range = latin.data();
-        int ok = stbtt_PackFontRanges(&pack, fontData.data(), 0, ranges, 2);
-        stbtt_PackEnd(&pack);
-        if (ok) {
-            atlas->width_ = atlas->height_ = side;
-            atlas->pixels_ = std::move(pixels);
-            break;
-        }
-    }
-    if (atlas->pixels_.empty()) {
-        Log::Error(fmt::format("Font {}: glyphs at {} px do not fit an atlas", name, pixelSize));
+    atlas->fontData_ = std::move(fontData);
+    // Room for a title's letters at this size (glyphs are baked at twice the size
+    // each way); it doubles when more are needed.
+    int side = 256;
+    while (side < 4096 && static_cast<float>(side) < pixelSize * 8.0f) side *= 2;
+    if (!atlas->Reset(side)) {
+        Log::Error(fmt::format("Font {}: no memory for a {} px atlas", name, side));
         return nullptr;
     }
-    auto convert = [&](const std::vector<stbtt_packedchar>& in, std::vector<Glyph>& out) {
-        for (size_t i = 0; i < in.size(); ++i) {
-            stbtt_aligned_quad q;
-            float x = 0, y = 0;
-            stbtt_GetPackedQuad(in.data(), atlas->width_, atlas->height_, static_cast<int>(i), &x,
-                                &y, &q, 0);
-            out.push_back({q.x0, q.y0, q.x1, q.y1, q.s0, q.t0, q.s1, q.t1, in[i].xadvance});
-        }
-    };
-    convert(ascii, atlas->ascii_);
-    convert(latin, atlas->latin_);
     return atlas;
 }
 
+int GlyphAtlas::SlotOf(std::uint32_t cp) {
+    if (cp >= 32 && cp <= 126) return static_cast<int>(cp - 32);
+    if (cp >= 160 && cp <= 255) return static_cast<int>(cp - 160 + 95);
+    return -1;
+}
+
+std::uint32_t GlyphAtlas::CodePointOf(int slot) {
+    return slot < 95 ? static_cast<std::uint32_t>(slot + 32)
+                     : static_cast<std::uint32_t>(slot - 95 + 160);
+}
+
+bool GlyphAtlas::Reset(int side) {
+    if (packer_->isOpen) stbtt_PackEnd(&packer_->context);
+    packer_->isOpen = false;
+    pixels_.assign(static_cast<size_t>(side) * side, 0);
+    if (!stbtt_PackBegin(&packer_->context, pixels_.data(), side, side, 0, 2, nullptr)) {
+        pixels_.clear();
+        width_ = height_ = 0;
+        return false;
+    }
+    packer_->isOpen = true;
+    stbtt_PackSetOversampling(&packer_->context, 2, 2);
+    width_ = height_ = side;
+    ++revision_;
+    return true;
+}
+
+bool GlyphAtlas::Pack(const std::vector<int>& slots) {
+    if (slots.empty()) return true;
+    std::vector<int> codePoints;
+    for (int slot : slots) codePoints.push_back(static_cast<int>(CodePointOf(slot)));
+    std::vector<stbtt_packedchar> packed(slots.size());
+    stbtt_pack_range range{};
+    range.font_size = pixelSize_;
+    range.array_of_unicode_codepoints = codePoints.data();
+    range.num_chars = static_cast<int>(slots.size());
+    range.chardata_for_range = packed.data();
+    int isComplete = stbtt_PackFontRanges(&packer_->context, fontData_.data(), 0, &range, 1);
+    for (size_t i = 0; i < slots.size(); ++i) {
+        stbtt_aligned_quad q;
+        float x = 0, y = 0;
+        stbtt_GetPackedQuad(packed.data(), width_, height_, static_cast<int>(i), &x, &y, &q, 0);
+        Glyph& g = glyphs_[static_cast<size_t>(slots[i])];
+        g = {q.x0, q.y0, q.x1, q.y1, q.s0, q.t0, q.s1, q.t1, packed[i].xadvance, true};
+    }
+    ++revision_;
+    return isComplete != 0;
+}
+
+void GlyphAtlas::Bake(const std::vector<std::uint32_t>& text) {
+    std::vector<bool> isWanted(kCovered, false);
+    bool needsMissingMark = false;
+    for (std::uint32_t cp : text) {
+        int slot = SlotOf(cp);
+        if (slot < 0) {
+            needsMissingMark = cp != '\n';
+            continue;
+        }
+        isWanted[static_cast<size_t>(slot)] = !glyphs_[static_cast<size_t>(slot)].isBaked;
+    }
+    int mark = SlotOf('?');
+    if (needsMissingMark && !glyphs_[static_cast<size_t>(mark)].isBaked)
+        isWanted[static_cast<size_t>(mark)] = true;
+    std::vector<int> fresh;
+    for (int slot = 0; slot < kCovered; ++slot)
+        if (isWanted[static_cast<size_t>(slot)]) fresh.push_back(slot);
+    if (fresh.empty() || Pack(fresh)) return;
+    // Full: a larger atlas with everything baked so far plus the new ones.
+    std::vector<int> all;
+    for (int slot = 0; slot < kCovered; ++slot)
+        if (glyphs_[static_cast<size_t>(slot)].isBaked) all.push_back(slot);
+    for (int side = width_ * 2; side <= 4096; side *= 2)
+        if (Reset(side) && Pack(all)) return;
+    if (!hasReportedFull_) {
+        hasReportedFull_ = true;
+        Log::Error(fmt::format("Font {}: glyphs at {} px do not fit an atlas", name_, pixelSize_));
+    }
+}
+
 const GlyphAtlas::Glyph& GlyphAtlas::Find(std::uint32_t cp) const {
-    if (cp >= 32 && cp <= 126) return ascii_[cp - 32];
-    if (cp >= 160 && cp <= 255) return latin_[cp - 160];
-    return ascii_['?' - 32];
+    int slot = SlotOf(cp);
+    return glyphs_[static_cast<size_t>(slot >= 0 ? slot : SlotOf('?'))];
 }
 
 float GlyphAtlas::Advance(const std::vector<std::uint32_t>& text, size_t from, size_t to) const {
@@ -123,14 +182,9 @@ float GlyphAtlas::Advance(const std::vector<std::uint32_t>& text, size_t from, s
     return width;
 }
 
-std::vector<std::vector<std::uint32_t>> GlyphAtlas::WrapLines(std::string_view utf8,
+std::vector<std::vector<std::uint32_t>> GlyphAtlas::WrapLines(const std::vector<std::uint32_t>& cps,
                                                               float maxWidth) const {
     std::vector<std::vector<std::uint32_t>> lines(1);
-    std::vector<std::uint32_t> cps;
-    for (size_t i = 0; i < utf8.size();) {
-        std::uint32_t cp = NextCodePoint(utf8, i);
-        cps.push_back(cp == '\r' || cp == '\t' ? ' ' : cp);
-    }
     size_t k = 0;
     while (k < cps.size()) {
         if (cps[k] == '\n') {
@@ -168,10 +222,16 @@ std::vector<std::vector<std::uint32_t>> GlyphAtlas::WrapLines(std::string_view u
     return lines;
 }
 
-TextLayout GlyphAtlas::Layout(std::string_view utf8, float horizontal, float maxWidth) const {
+TextLayout GlyphAtlas::Layout(std::string_view utf8, float horizontal, float maxWidth) {
     TextLayout layout;
     layout.ascent = ascent_;
-    auto lines = WrapLines(utf8, maxWidth);
+    std::vector<std::uint32_t> cps;
+    for (size_t i = 0; i < utf8.size();) {
+        std::uint32_t cp = NextCodePoint(utf8, i);
+        cps.push_back(cp == '\r' || cp == '\t' ? ' ' : cp);
+    }
+    Bake(cps);
+    auto lines = WrapLines(cps, maxWidth);
     for (const auto& line : lines)
         layout.width = std::max(layout.width, Advance(line, 0, line.size()));
     float baseline = 0.0f;

@@ -1,8 +1,11 @@
 #pragma once
 // GlyphAtlas: one TrueType font baked at one pixel size into a single-channel atlas
-// (stb_truetype), and laying text out as glyph quads in font pixels. Covers printable
-// ASCII and Latin-1; other code points show as '?'. Uploading is left to FontLibrary.
+// (stb_truetype), and laying text out as glyph quads in font pixels. A character is
+// baked the first time some text needs it, so a title costs its own letters only.
+// Covers printable ASCII and Latin-1; other code points show as '?'. Uploading the
+// pixels is left to FontLibrary, which watches Revision().
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -35,36 +38,60 @@ class GlyphAtlas {
     static std::unique_ptr<GlyphAtlas> Load(const std::filesystem::path& file, float pixelSize);
     static std::unique_ptr<GlyphAtlas> FromMemory(std::vector<std::uint8_t> fontData,
                                                   float pixelSize, std::string_view name);
+    ~GlyphAtlas();
+    GlyphAtlas(const GlyphAtlas&) = delete;
+    GlyphAtlas& operator=(const GlyphAtlas&) = delete;
 
     float PixelSize() const { return pixelSize_; }
     float LineHeight() const { return lineHeight_; }
     int Width() const { return width_; }
     int Height() const { return height_; }
     const std::vector<std::uint8_t>& Pixels() const { return pixels_; }  // rows top to bottom
+    // Moves whenever Pixels() or the size change (characters baked, atlas grown).
+    std::uint64_t Revision() const { return revision_; }
 
     // Lines split at '\n' and, when `maxWidth` > 0 (font pixels), wrapped at spaces to
     // fit it (a word wider than that is cut). Each line is aligned by `horizontal`
-    // (0 left, 0.5 centre, 1 right) within the widest line.
-    TextLayout Layout(std::string_view utf8, float horizontal, float maxWidth = 0.0f) const;
+    // (0 left, 0.5 centre, 1 right) within the widest line. Bakes characters not yet
+    // in the atlas.
+    TextLayout Layout(std::string_view utf8, float horizontal, float maxWidth = 0.0f);
 
   private:
     struct Glyph {
-        float x0, y0, x1, y1;  // quad offsets from the pen, pixels (y down)
-        float u0, v0, u1, v1;
-        float advance;
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // quad offsets from the pen, pixels (y down)
+        float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+        float advance = 0;
+        bool isBaked = false;
     };
+    struct Packer;
+    static constexpr int kCovered = 95 + 96;  // 32..126 and 160..255
+
+    GlyphAtlas();
+    static int SlotOf(std::uint32_t codePoint);  // -1 when not covered
+    static std::uint32_t CodePointOf(int slot);
+    // Bakes the covered characters of `text` (and '?') that are missing.
+    void Bake(const std::vector<std::uint32_t>& text);
+    // Packs these slots into the atlas as it is; false when some did not fit.
+    bool Pack(const std::vector<int>& slots);
+    // A fresh, empty atlas `side` pixels square.
+    bool Reset(int side);
     const Glyph& Find(std::uint32_t codePoint) const;
     float Advance(const std::vector<std::uint32_t>& text, size_t from, size_t to) const;
-    std::vector<std::vector<std::uint32_t>> WrapLines(std::string_view utf8, float maxWidth) const;
+    std::vector<std::vector<std::uint32_t>> WrapLines(const std::vector<std::uint32_t>& text,
+                                                      float maxWidth) const;
 
+    std::string name_;
+    std::vector<std::uint8_t> fontData_;  // the packer reads glyph outlines from here
+    std::unique_ptr<Packer> packer_;
     float pixelSize_ = 0.0f;
     float lineHeight_ = 0.0f;
     float ascent_ = 0.0f;
     int width_ = 0;
     int height_ = 0;
     std::vector<std::uint8_t> pixels_;
-    std::vector<Glyph> ascii_;  // 32..126
-    std::vector<Glyph> latin_;  // 160..255
+    std::array<Glyph, kCovered> glyphs_{};
+    std::uint64_t revision_ = 0;
+    bool hasReportedFull_ = false;
 };
 
 // Decodes one UTF-8 code point at `i` and moves `i` past it; bad bytes give U+FFFD.

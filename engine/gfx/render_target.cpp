@@ -74,6 +74,15 @@ void RenderTarget::BindWindow() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+void RenderTarget::BlitToWindow() const {
+    if (!framebuffer_) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    BindWindow();
+}
+
 PixelImage RenderTarget::Read() const {
     if (!framebuffer_) return {};
     if (samples_) {

@@ -32,6 +32,9 @@ class RenderTarget {
     int Width() const { return width_; }
     int Height() const { return height_; }
 
+    // Copies the colour (resolving MSAA) into the window's framebuffer of the same size
+    // and leaves the window bound.
+    void BlitToWindow() const;
     // The colour pixels (resolving MSAA first). Leaves this target bound.
     PixelImage Read() const;
     // Pixels of whatever framebuffer is bound for reading now.

@@ -174,7 +174,7 @@ void SceneRenderer::DrawTextLabel(Renderer& renderer, Material& m, const CameraV
     float h = label.alignment == TextAlignment::Left    ? 0.0f
               : label.alignment == TextAlignment::Right ? 1.0f
                                                         : 0.5f;
-    TextLayout layout = face.atlas->Layout(label.text, h);
+    TextLayout layout = fonts_.Layout(face, label.text, h);
     float unit = label.fontSize * label.characterSize / face.atlas->PixelSize();
     float left = -layout.width * h;
     // Vertically centred on the object: first baseline below the block's top.

@@ -96,7 +96,7 @@ void SceneRenderer::DrawText(const Text& text, const CameraView& view) {
 
     float h = HorizontalFraction(text.alignment), v = VerticalFraction(text.alignment);
     float unit = worldSize / face.atlas->PixelSize();
-    TextLayout layout = face.atlas->Layout(text.text, h, box.width / unit);
+    TextLayout layout = fonts_.Layout(face, text.text, h, box.width / unit);
     float blockWidth = layout.width * unit, blockHeight = layout.height * unit;
     float left = box.x + (box.width - blockWidth) * h;
     float bottom = box.y + (box.height - blockHeight) * v;

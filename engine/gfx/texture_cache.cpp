@@ -1,6 +1,7 @@
 #include "engine/gfx/texture_cache.h"
 
 #include "engine/gfx/gl.h"
+#include "engine/gfx/mip_chain.h"
 
 namespace engine {
 
@@ -57,7 +58,14 @@ void TextureCache::Upload(const Texture& texture, unsigned id) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.Width(), texture.Height(), 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, texture.Pixels().data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    // Built here, not by glGenerateMipmap: a software GL compiles a blit shader for
+    // that, which costs more than the whole first frame.
+    std::vector<MipLevel> levels =
+        MipChain::Below(texture.Width(), texture.Height(), texture.Pixels());
+    for (size_t i = 0; i < levels.size(); ++i)
+        glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i + 1), GL_RGBA8, levels[i].width,
+                     levels[i].height, 0, GL_RGBA, GL_UNSIGNED_BYTE, levels[i].rgba.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels.size()));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     // Repeat so a scrolling main texture offset wraps around.

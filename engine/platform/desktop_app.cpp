@@ -1,5 +1,7 @@
 #include "engine/platform/desktop_app.h"
 
+#include <future>
+
 #include <fmt/format.h>
 
 #define GLFW_INCLUDE_NONE
@@ -7,6 +9,7 @@
 
 #include "engine/audio/audio_backend.h"
 #include "engine/gfx/gl.h"
+#include "engine/gfx/gl_driver.h"
 #include "engine/gfx/png_writer.h"
 #include "engine/gfx/render_target.h"
 #include "engine/log/log.h"
@@ -27,21 +30,30 @@ DesktopApp::DesktopApp(DesktopAppDesc desc) : desc_(std::move(desc)) {}
 DesktopApp::~DesktopApp() {
     // GL objects go before their context.
     offscreen_.reset();
+    multisampled_.reset();
     renderer_.reset();
     window_.Close();
 }
 
 int DesktopApp::Run(Scene& scene) {
+    // The sound device opens while the window does: both may wait on a server.
+    std::string audioFailure;
+    std::future<std::unique_ptr<OpenAlAudioBackend>> device = std::async(
+        std::launch::async, [&audioFailure] { return OpenAlAudioBackend::Open(audioFailure); });
     GlWindowDesc wd;
     wd.width = desc_.isHeadless ? 64 : desc_.width;
     wd.height = desc_.isHeadless ? 64 : desc_.height;
     wd.title = desc_.title;
     wd.isVisible = !desc_.isHeadless;
-    wd.samples = desc_.isHeadless ? 0 : desc_.samples;
+    // Never a multisampled window: a software GL spends a tenth of a second setting one
+    // up. Multisampling, where the GPU affords it, is an offscreen target (DrawFrame).
+    wd.samples = 0;
     if (!window_.Open(wd)) {
         Log::Error(window_.ErrorMessage());
         return window_.Error() == WindowError::NoDisplay ? kExitNoDisplay : kExitNoOpenGl;
     }
+    // No waiting for the screen before the first frame is out.
+    window_.SetSwapInterval(0);
     SceneRendererDesc rd;
     rd.assetsRoot = desc_.assetsRoot;
     rd.shadows = desc_.shadows;
@@ -50,8 +62,18 @@ int DesktopApp::Run(Scene& scene) {
     if (desc_.isHeadless) {
         offscreen_ = std::make_unique<RenderTarget>();
         if (!offscreen_->Create(desc_.width, desc_.height, desc_.samples)) return kExitNoOpenGl;
+    } else if (desc_.samples > 1) {
+        GlDriver driver = GlDriver::Current();
+        // Four samples a pixel would triple a CPU-drawn frame at phone sizes.
+        if (driver.isSoftware)
+            Log::Info(fmt::format("Renderer: {} draws on the CPU; the window has no multisampling",
+                                  driver.renderer));
+        else
+            multisampled_ = std::make_unique<RenderTarget>();
     }
-    audio_ = CreateAudioBackend(&scene.Clock());
+    std::unique_ptr<OpenAlAudioBackend> opened = device.get();
+    if (!opened) Log::Info(audioFailure);
+    audio_ = AudioBackendOrFallback(std::move(opened), &scene.Clock());
     scene.SetService<AudioBackend>(audio_.get());
 
     auto* w = static_cast<GLFWwindow*>(window_.Handle());
@@ -106,16 +128,35 @@ void DesktopApp::DrawFrame(Scene& scene) {
     if (offscreen_) {
         offscreen_->Bind();
     } else {
-        RenderTarget::BindWindow();
         window_.FramebufferSize(fw, fh);
+        BindWindowTarget(fw, fh);
     }
     renderer_->Render(scene, fw, fh);
+    if (multisampled_ && multisampled_->Width() > 0) multisampled_->BlitToWindow();
     if (!desc_.screenshotFile.empty() && !hasTakenScreenshot_ &&
         scene.Clock().time + 1e-4f >= desc_.screenshotAt) {
         hasTakenScreenshot_ = true;
         screenshotFailed_ = !TakeScreenshot(fw, fh);
     }
-    if (!offscreen_) window_.SwapBuffers();
+    if (!offscreen_) {
+        window_.SwapBuffers();
+        if (framesRun_ == 0) window_.SetSwapInterval(1);
+    }
+}
+
+void DesktopApp::BindWindowTarget(int width, int height) {
+    RenderTarget::BindWindow();
+    if (!multisampled_ || width <= 0 || height <= 0) return;
+    if (multisampled_->Width() == width && multisampled_->Height() == height) {
+        multisampled_->Bind();
+        return;
+    }
+    // A new size (resize, fullscreen): a new target, or plain drawing if it fails.
+    if (!multisampled_->Create(width, height, desc_.samples)) {
+        Log::Warning("Renderer: no multisampled target; the window draws without one");
+        multisampled_.reset();
+        RenderTarget::BindWindow();
+    }
 }
 
 bool DesktopApp::TakeScreenshot(int width, int height) {

@@ -37,7 +37,7 @@ struct DesktopAppDesc {
     std::filesystem::path screenshotFile;  // empty = none
     float screenshotAt = 0.0f;             // game seconds
     bool shadows = true;
-    int samples = 4;  // MSAA
+    int samples = 4;  // MSAA; windows drawn by a software GL go without
     // Replaces the mouse as the source of touches (a bot, a replay); the screen size
     // is set before it runs.
     std::function<void(Scene&)> touchSource;
@@ -70,6 +70,9 @@ class DesktopApp {
 
   private:
     void DrawFrame(Scene& scene);
+    // Binds where the window's frame is drawn: its multisampled target (made at this
+    // size when needed) or the window itself.
+    void BindWindowTarget(int width, int height);
     bool TakeScreenshot(int width, int height);
     Vec2 CursorToFramebuffer(double x, double y) const;
 
@@ -78,6 +81,7 @@ class DesktopApp {
     std::unique_ptr<SceneRenderer> renderer_;
     std::unique_ptr<AudioBackend> audio_;
     std::unique_ptr<class RenderTarget> offscreen_;
+    std::unique_ptr<class RenderTarget> multisampled_;  // GPU windows only, resolved each frame
     MouseTouchSource mouse_;
     int framesRun_ = 0;
     bool hasTakenScreenshot_ = false;

@@ -106,6 +106,10 @@ void GlWindow::SwapBuffers() {
     if (window_) glfwSwapBuffers(AsGlfw(window_));
 }
 
+void GlWindow::SetSwapInterval(int refreshes) {
+    if (window_) glfwSwapInterval(refreshes);
+}
+
 void GlWindow::ToggleFullscreen() {
     if (!window_) return;
     GLFWwindow* w = AsGlfw(window_);

@@ -38,6 +38,8 @@ class GlWindow {
     bool ShouldClose() const;
     void RequestClose();
     void SwapBuffers();
+    // Screen refreshes each swap waits for: 1 = vsync, 0 = none.
+    void SetSwapInterval(int refreshes);
     void ToggleFullscreen();
     bool IsFullscreen() const { return isFullscreen_; }
 

@@ -22,14 +22,21 @@ ALCcontext* AsContext(void* c) {
 }  // namespace
 
 std::unique_ptr<OpenAlAudioBackend> OpenAlAudioBackend::Open() {
+    std::string failure;
+    auto backend = Open(failure);
+    if (!backend) Log::Info(failure);
+    return backend;
+}
+
+std::unique_ptr<OpenAlAudioBackend> OpenAlAudioBackend::Open(std::string& failure) {
     ALCdevice* device = alcOpenDevice(nullptr);
     if (!device) {
-        Log::Info("OpenAL: no sound device could be opened");
+        failure = "OpenAL: no sound device could be opened";
         return nullptr;
     }
     ALCcontext* context = alcCreateContext(device, nullptr);
     if (!context || !alcMakeContextCurrent(context)) {
-        Log::Info("OpenAL: the sound device has no usable context");
+        failure = "OpenAL: the sound device has no usable context";
         if (context) alcDestroyContext(context);
         alcCloseDevice(device);
         return nullptr;
@@ -189,7 +196,12 @@ void OpenAlAudioBackend::Update(float) {
 }
 
 std::unique_ptr<AudioBackend> CreateAudioBackend(const GameClock* clock) {
-    if (auto device = OpenAlAudioBackend::Open()) return device;
+    return AudioBackendOrFallback(OpenAlAudioBackend::Open(), clock);
+}
+
+std::unique_ptr<AudioBackend> AudioBackendOrFallback(std::unique_ptr<OpenAlAudioBackend> device,
+                                                     const GameClock* clock) {
+    if (device) return device;
     NullAudioBackendDesc desc;
     desc.clock = clock;
     desc.isFallback = true;

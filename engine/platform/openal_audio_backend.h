@@ -5,6 +5,7 @@
 // device opens. Decoding clips and choosing what plays are left to engine/audio.
 
 #include <memory>
+#include <string>
 #include <unordered_map>
 
 #include "engine/audio/audio_backend.h"
@@ -16,6 +17,9 @@ class OpenAlAudioBackend final : public AudioBackend {
   public:
     // Null (logged) when no device or context can be opened.
     static std::unique_ptr<OpenAlAudioBackend> Open();
+    // The same, but the reason for a null goes to `failure` instead of the log: for
+    // opening on a worker thread while the window opens.
+    static std::unique_ptr<OpenAlAudioBackend> Open(std::string& failure);
     ~OpenAlAudioBackend() override;
     OpenAlAudioBackend(const OpenAlAudioBackend&) = delete;
     OpenAlAudioBackend& operator=(const OpenAlAudioBackend&) = delete;
@@ -61,5 +65,8 @@ class OpenAlAudioBackend final : public AudioBackend {
 // The device backend when one opens, else the null backend (warning once). With
 // `clock` the null backend follows that game clock.
 std::unique_ptr<AudioBackend> CreateAudioBackend(const GameClock* clock = nullptr);
+// What CreateAudioBackend gives, from a device opened beforehand (null = none).
+std::unique_ptr<AudioBackend> AudioBackendOrFallback(std::unique_ptr<OpenAlAudioBackend> device,
+                                                     const GameClock* clock = nullptr);
 
 }  // namespace engine

@@ -56,6 +56,58 @@ TEST_F(GlyphAtlasTest, BadUtf8AndUnknownCharactersStillDraw) {
     EXPECT_EQ(latin.quads.size(), 1u);
 }
 
+// Ink in the atlas under a quad's texture rectangle.
+int InkUnder(const GlyphAtlas& atlas, const GlyphQuad& q) {
+    int ink = 0;
+    for (int y = static_cast<int>(q.uvMax.y * atlas.Height());
+         y < static_cast<int>(q.uvMin.y * atlas.Height()); ++y)
+        for (int x = static_cast<int>(q.uvMin.x * atlas.Width());
+             x < static_cast<int>(q.uvMax.x * atlas.Width()); ++x)
+            ink += atlas.Pixels()[static_cast<size_t>(y) * atlas.Width() + x] > 128 ? 1 : 0;
+    return ink;
+}
+
+TEST_F(GlyphAtlasTest, BakesCharactersOnlyWhenTextFirstNeedsThem) {
+    std::uint64_t start = atlas_->Revision();
+    atlas_->Layout("Aa", 0.0f);
+    std::uint64_t baked = atlas_->Revision();
+    EXPECT_NE(baked, start);
+    atlas_->Layout("aA", 0.0f);
+    EXPECT_EQ(atlas_->Revision(), baked);  // nothing new: the texture stays as it is
+    TextLayout more = atlas_->Layout("AaB", 0.0f);
+    EXPECT_NE(atlas_->Revision(), baked);
+    ASSERT_EQ(more.quads.size(), 3u);
+    for (const GlyphQuad& q : more.quads) EXPECT_GT(InkUnder(*atlas_, q), 0);
+}
+
+TEST(GlyphAtlasGrowth, ALargeSizeGrowsTheAtlasAndKeepsEarlierGlyphs) {
+    auto atlas =
+        GlyphAtlas::Load(std::string(FACESLING_ASSETS_DIR) + "/Fonts/DejaVuSans.ttf", 128.0f);
+    ASSERT_NE(atlas, nullptr);
+    TextLayout before = atlas->Layout("Facesling", 0.5f);
+    int side = atlas->Width();
+    std::string every;
+    for (char c = 33; c < 127; ++c) every += c;
+    every += "\xc3\xa9\xc3\xbc\xc3\x9f";  // e acute, u umlaut, sharp s
+    TextLayout all = atlas->Layout(every, 0.0f);
+    EXPECT_GT(atlas->Width(), side);
+    EXPECT_EQ(all.quads.size(), 97u);
+    for (const GlyphQuad& q : all.quads) {
+        EXPECT_GE(q.uvMin.x, 0.0f);
+        EXPECT_LE(q.uvMax.x, 1.0f);
+        EXPECT_GT(InkUnder(*atlas, q), 0);
+    }
+    // Re-baked into the larger atlas: the same shapes at new places.
+    TextLayout after = atlas->Layout("Facesling", 0.5f);
+    ASSERT_EQ(after.quads.size(), before.quads.size());
+    EXPECT_FLOAT_EQ(after.width, before.width);
+    for (size_t i = 0; i < after.quads.size(); ++i) {
+        EXPECT_FLOAT_EQ(after.quads[i].min.x, before.quads[i].min.x);
+        EXPECT_FLOAT_EQ(after.quads[i].max.y, before.quads[i].max.y);
+        EXPECT_GT(InkUnder(*atlas, after.quads[i]), 0);
+    }
+}
+
 TEST(GlyphAtlasLoad, MissingOrBrokenFontIsLoggedAndEmpty) {
     LogCapture log;
     EXPECT_EQ(GlyphAtlas::Load("no/such/font.ttf", 32.0f), nullptr);
