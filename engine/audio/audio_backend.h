@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace engine {
 
@@ -49,6 +50,18 @@ class AudioBackend {
 
     // Called once a frame by the app loop with the frame's game time.
     virtual void Update(float deltaSeconds) = 0;
+
+    // Plays `clip` once on a voice the backend keeps itself, so the sound outlives
+    // whoever asked for it (a tap whose scene reloads at once is heard in full).
+    // Finished one-shot voices are freed on the next call. Returns the voice, or an
+    // invalid id for a missing clip.
+    VoiceId PlayOneShot(std::shared_ptr<const AudioClip> clip, float pitch = 1.0f,
+                        float volume = 1.0f);
+    // One-shot voices still sounding.
+    size_t PlayingOneShotCount() const;
+
+  private:
+    std::vector<VoiceId> oneShots_;
 };
 
 }  // namespace engine

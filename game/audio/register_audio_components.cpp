@@ -3,6 +3,7 @@
 #include "game/audio/bgm_manager.h"
 #include "game/audio/game_sound_cues.h"
 #include "game/audio/sound_manager.h"
+#include "game/audio/tap_sound.h"
 
 namespace game {
 
@@ -10,6 +11,7 @@ void RegisterGameAudioComponents(engine::ComponentRegistry& registry) {
     registry.Register<BgmManager>();
     registry.Register<SoundManager>();
     registry.Register<GameSoundCues>();
+    registry.Register<TapSound>();
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "engine/log/log.h"
+#include "engine/scene/scene.h"
 #include "game/core/user_data.h"
 
 namespace game {
@@ -25,6 +26,23 @@ void SoundManager::RingSoundEffect(const std::string& name, bool enableOverlap, 
     if (!enableOverlap && source->IsPlaying()) source->Stop();
     // With overlap the playing source restarts: one voice per effect.
     source->Play();
+}
+
+void SoundManager::RingSoundEffectThroughLoad(const std::string& name) {
+    if (!_isActive) return;
+    engine::AudioSource* source = SourceOf(name);
+    if (!source) {
+        engine::Log::Info(fmt::format("Sound {} is not found!", name));
+        return;
+    }
+    engine::Scene* scene = GetScene();
+    auto* backend = scene ? scene->GetService<engine::AudioBackend>() : nullptr;
+    // Without a backend the effect's own source stays silent too; it warns once.
+    if (!backend) {
+        source->Play();
+        return;
+    }
+    backend->PlayOneShot(source->Clip().Get(), source->Pitch(), source->Volume());
 }
 
 void SoundManager::StopSoundEffect(const std::string& name) {

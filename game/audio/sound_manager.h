@@ -24,6 +24,10 @@ class SoundManager : public SingletonComponent<SoundManager> {
     // Logs "Sound <name> is not found!" (info) for an unknown name. A pitch of exactly
     // 1 keeps the pitch the last call set.
     void RingSoundEffect(const std::string& name, bool enableOverlap = false, float pitch = 1.0f);
+    // Rings the effect once on a voice of the audio backend's own, which a scene load
+    // does not stop: for a tap that reloads the scene at once. Same rules as
+    // RingSoundEffect for sound off and unknown names; plays at the source's pitch.
+    void RingSoundEffectThroughLoad(const std::string& name);
     void StopSoundEffect(const std::string& name);  // unknown names: ignored
     void StopAllSoundEffects();
     // Not saved: the saved setting is read only at initialisation.

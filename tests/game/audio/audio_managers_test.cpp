@@ -261,3 +261,28 @@ TEST_F(AudioManagersTest, TheEffectManagerStartsSilentWithSoundSavedOff) {
 }
 
 }  // namespace
+
+// A tap that reloads the scene at once: the effect rung through the load keeps sounding
+// after the manager and its sources are gone, for the clip's length, and its voice is
+// freed afterwards. Sound off and unknown names follow the usual rules.
+TEST_F(AudioManagersTest, AnEffectRungThroughALoadOutlivesTheManager) {
+    SoundManager& se = MakeSounds({"button"}, 1);  // a 1 s clip
+    se.RingSoundEffectThroughLoad("button");
+    EXPECT_EQ(backend.PlayingOneShotCount(), 1u);
+    EXPECT_FALSE(se.SourceOf("button")->IsPlaying()) << "not on the manager's own source";
+    scene.Destroy(se.Owner());  // what a scene load does to it
+    driver.RunSeconds(0.9f);
+    EXPECT_EQ(backend.PlayingOneShotCount(), 1u) << "heard in full";
+    driver.RunSeconds(0.2f);
+    EXPECT_EQ(backend.PlayingOneShotCount(), 0u);
+    const size_t voices = backend.VoiceCount();
+    backend.PlayOneShot(nullptr);  // frees the finished voice, plays nothing
+    EXPECT_EQ(backend.VoiceCount(), voices - 1);
+
+    SoundManager& again = MakeSounds({"button"}, 1);
+    again.RingSoundEffectThroughLoad("nothing");
+    EXPECT_TRUE(log.Has(engine::LogLevel::Info, "Sound nothing is not found!"));
+    again.SwitchSoundActive(false);
+    again.RingSoundEffectThroughLoad("button");
+    EXPECT_EQ(backend.PlayingOneShotCount(), 0u);
+}

@@ -225,6 +225,41 @@ TEST_F(ShippedScenes, TrayModelsAllShowAtOneSizeInTheirButtons) {
     EXPECT_GT(firstSide, 0.0f);
 }
 
+// Retry reloads the scene in the frame it is tapped; its click must still be heard in
+// full, not cut off with the old scene's sound sources.
+TEST_F(ShippedScenes, TheEndScreensTapSoundIsHeardInFullThroughTheReload) {
+    engine::JsonSceneBuilder(resources).InstallOn(scene);
+    ASSERT_TRUE(scene.LoadScene("GameScene")) << Problems();
+    constexpr float kFrame = 1.0f / 60.0f;
+    for (int i = 0; i < 15; ++i) scene.Step(kFrame);
+    engine::Ref<game::GameManager> gm(scene.FindObjectOfType<game::GameManager>());
+    ASSERT_TRUE(gm);
+    gm->EndGame(false);
+    for (int i = 0; i < 40; ++i) scene.Step(kFrame);
+    game::EndUi* endUi = gm->endUi.Get();
+    ASSERT_NE(endUi, nullptr);
+    ASSERT_TRUE(endUi->Owner().ActiveInHierarchy());
+    auto* se = scene.FindObjectOfType<game::SoundManager>();
+    ASSERT_NE(se, nullptr);
+    ASSERT_NE(se->SourceOf("button"), nullptr);
+    const float clickSeconds = se->SourceOf("button")->Clip()->Length();
+    ASSERT_GT(clickSeconds, 3 * kFrame);
+
+    ASSERT_TRUE(endUi->retryButton->Click());
+    scene.Step(kFrame);
+    EXPECT_FALSE(gm) << "the scene reloaded at once";
+    EXPECT_EQ(audio.PlayingOneShotCount(), 1u) << "the click sounds on";
+    float heard = kFrame;
+    while (heard + kFrame < clickSeconds) {
+        scene.Step(kFrame);
+        heard += kFrame;
+    }
+    EXPECT_EQ(audio.PlayingOneShotCount(), 1u) << "still sounding just before its end";
+    scene.Step(2 * kFrame);
+    EXPECT_EQ(audio.PlayingOneShotCount(), 0u);
+    EXPECT_EQ(ProblemCount(), 0) << Problems();
+}
+
 TEST_F(ShippedScenes, LaunchSceneHandsOverToTheGameSceneAfterItsPause) {
     engine::JsonSceneBuilder(resources).InstallOn(scene);
     ASSERT_TRUE(scene.LoadScene("LaunchScene")) << Problems();

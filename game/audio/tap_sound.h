@@ -1,0 +1,33 @@
+#pragma once
+// TapSound: rings a named sound effect when its button is tapped. The sound plays on
+// a voice that a scene load does not stop, so a button that reloads the scene at once
+// (next, retry) is still heard in full. What sounds is the SoundManager's list.
+
+#include <string>
+
+#include "engine/event/event.h"
+#include "engine/scene/component.h"
+#include "engine/scene/ref.h"
+#include "engine/ui/button.h"
+
+namespace game {
+
+class TapSound final : public engine::Component {
+    FACESLING_COMPONENT(TapSound)
+  public:
+    std::string soundName = "button";
+    engine::Ref<engine::Button> button;  // the button on the same object when empty
+
+    void Button_OnClicked();
+    void Reflect(engine::FieldVisitor& v) override;
+
+  protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+  private:
+    engine::Ref<engine::Button> _subscribed;  // the button whose click we listen to
+    engine::ListenerId _clickListener{};
+};
+
+}  // namespace game
