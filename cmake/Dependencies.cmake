@@ -10,8 +10,10 @@ find_package(fmt REQUIRED)
 find_package(nlohmann_json REQUIRED)
 # stb is header-only; its headers live in an stb/ folder on Debian.
 find_path(FACESLING_STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)
-# The asset baker's Ogg Vorbis encoder (the game decodes with stb_vorbis, no library).
+# The asset baker's Ogg Vorbis encoder (the game decodes with stb_vorbis, no library)
+# and zlib for its PNGs.
 if(FACESLING_TOOLS)
+  find_package(ZLIB REQUIRED)
   find_package(PkgConfig REQUIRED)
   pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)
 endif()

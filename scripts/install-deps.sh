@@ -11,8 +11,8 @@ packages=(
   xvfb xauth
   # The fuzz preset: clang with libFuzzer and the sanitizer runtimes; bench/run's table.
   clang libclang-rt-14-dev python3
-  # The asset baker's Ogg Vorbis encoder; the font subsetting script (tools/subset_font.py).
-  libvorbis-dev python3-fonttools fonts-dejavu-core
+  # The asset baker's Ogg Vorbis encoder and PNG deflate; tools/font/subset_font.py.
+  libvorbis-dev zlib1g-dev python3-fonttools fonts-dejavu-core
 )
 if [[ "${FACESLING_WEB:-0}" == "1" ]]; then
   packages+=(emscripten node-acorn chromium)

@@ -1,7 +1,7 @@
 # The asset baker's tests: reproducible output, every file present, models, layout,
 # sprites and sounds readable and as the game expects them; the shipped font subset.
 if(TARGET asset_baker_lib)
-  facesling_test_suite(tools_tests DIRS tools LIBS asset_baker_lib engine_audio)
+  facesling_test_suite(tools_tests DIRS tools LIBS asset_baker_lib engine_audio ZLIB::ZLIB)
 endif()
 if(TARGET tools_tests)
   # The shipped font is checked against the full one it was cut from, when installed.

@@ -1,7 +1,10 @@
-// The one translation unit that compiles tinygltf and stb (image read/write).
+// The one translation unit that compiles tinygltf and stb (image read/write); PNGs
+// are deflated by zlib rather than stb's own smaller-effort compressor.
 #define TINYGLTF_IMPLEMENTATION
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_IMPLEMENTATION
+#include "tools/asset_baker/sprites/png_deflate.h"
+#define STBIW_ZLIB_COMPRESS baker::DeflateForPng
 #include "tools/asset_baker/model/glb_writer.h"
 
 #include <algorithm>
