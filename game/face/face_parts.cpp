@@ -54,6 +54,11 @@ std::optional<Vec3> FaceParts::FaceCenter() const {
     return std::nullopt;
 }
 
+engine::SceneObject* FaceParts::FaceCarrier() const {
+    const engine::Collider* f = _face.Get();
+    return f ? f->Owner().Parent() : nullptr;
+}
+
 void FaceParts::Activate(engine::Collider* face, bool isIncorrect) {
     if (!face) return;
     engine::SceneObject* m = mesh.Get();
@@ -98,11 +103,14 @@ void FaceParts::CloneParts() {
     if (_clone) return;
     engine::Scene* scene = GetScene();
     if (!scene) return;
-    engine::SceneObject& clone =
-        scene->CreateObject("Clone " + FacePartsTypeName(partsType), Owner().Parent());
+    // On the head the clone turns with it, as the part will once it sticks there.
+    engine::SceneObject* carrier = FaceCarrier();
+    engine::SceneObject& clone = scene->CreateObject("Clone " + FacePartsTypeName(partsType),
+                                                     carrier ? carrier : Owner().Parent());
     clone.GetTransform().SetPosition(GetTransform().Position());
     _clone = &clone;
     _cloneInput = &clone.AddComponent<PartsInput>();
+    _cloneInput->SetAimFrame(carrier);
     clone.AddComponent<PartsAttach>().SetAndAttachFace(_face.Get());
     if (engine::SceneObject* m = mesh.Get()) {
         engine::SceneObject& copy = scene->Instantiate(*m, &clone);
@@ -159,6 +167,11 @@ void FaceParts::StartShoot() {
     _startShootForward = GetTransform().Forward();
     _endShootPosition = clone->GetTransform().Position();
     _endShootForward = clone->GetTransform().Forward();
+    if (const engine::SceneObject* carrier = FaceCarrier()) {
+        const engine::Transform& frame = carrier->GetTransform();
+        _endShootLocalPosition = frame.InverseTransformPoint(_endShootPosition);
+        _endShootLocalForward = frame.InverseTransformDirection(_endShootForward);
+    }
     if (PartsInput* input = _cloneInput.Get()) rotationAngles = input->GetRotationAngles();
     status = PartsStatus::Shoot;
     _shootTimer = 0.0f;
@@ -182,6 +195,11 @@ void FaceParts::Shoot() {
 
 void FaceParts::EndShoot() {
     if (status != PartsStatus::Shoot) return;
+    if (const engine::SceneObject* carrier = FaceCarrier()) {
+        const engine::Transform& frame = carrier->GetTransform();
+        _endShootPosition = frame.TransformPoint(_endShootLocalPosition);
+        _endShootForward = frame.TransformDirection(_endShootLocalForward);
+    }
     GetTransform().SetPosition(_endShootPosition);
     SetForward(GetTransform(), _endShootForward);
     StopMeshRotation();

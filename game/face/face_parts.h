@@ -78,6 +78,9 @@ class FaceParts : public engine::Component {
     void UpdateOrbit();
     const std::vector<engine::Vec3>& ConstructOrbitPoints();
     std::optional<engine::Vec3> FaceCenter() const;
+    // The object fixed parts ride on (the face surface's parent): the aim and the
+    // landing point turn with it. Null without a face or when the surface is a root.
+    engine::SceneObject* FaceCarrier() const;
 
     engine::Ref<engine::Collider> _face;
     engine::Ref<engine::SceneObject> _clone;
@@ -96,6 +99,10 @@ class FaceParts : public engine::Component {
     engine::Vec3 _endShootPosition{};
     engine::Vec3 _startShootForward{};
     engine::Vec3 _endShootForward{};
+    // The landing pose in the carrier's own frame, taken at release, so a head that
+    // turns during the flight still gets the part where the aim showed it.
+    engine::Vec3 _endShootLocalPosition{};
+    engine::Vec3 _endShootLocalForward{};
     engine::Vec3 _lastAimPosition{};
     std::vector<engine::Vec3> _orbitPoints;  // reused between aims
     engine::Event<> OnFixedOnFace;

@@ -40,6 +40,7 @@ void PartsInput::CalcCorrectAngleWithDefaultDirection(engine::Vec3 dir) {
 
 void PartsInput::Activate(engine::Vec3 centerPosition) {
     _rotCenterPosition = centerPosition;
+    StoreCenterInFrame();
     _isActive = true;
 }
 
@@ -97,15 +98,29 @@ void PartsInput::EndRotate() {
 
 void PartsInput::ApplyRotAngleToTransform() {
     engine::Transform& t = GetTransform();
-    float r = engine::Vec3::Distance(_rotCenterPosition, t.Position());
+    const engine::SceneObject* frame = _aimFrame.Get();
+    const engine::Vec3 center =
+        frame ? frame->GetTransform().TransformPoint(_rotCenterInFrame) : _rotCenterPosition;
+    const engine::Quat turn = frame ? frame->GetTransform().Rotation() : engine::Quat{};
+    float r = engine::Vec3::Distance(center, t.Position());
     float yaw = (_rotAngles.x + _defaultAngles.x) * 0.017453292f;
     float pitch = (_rotAngles.y + _defaultAngles.y) * 0.017453292f;
     // The exact inverse of the correct angles (horizontal = asin of x, vertical = atan
     // of y over depth), so aiming at a part's correct angles lands on its correct
     // place; on the two axes this is the plain sphere placement.
-    t.SetPosition(_rotCenterPosition + engine::Vec3(std::cos(yaw), -std::sin(yaw) * std::sin(pitch),
-                                                    std::sin(yaw) * std::cos(pitch)) *
-                                           r);
+    const engine::Vec3 dir(std::cos(yaw), -std::sin(yaw) * std::sin(pitch),
+                           std::sin(yaw) * std::cos(pitch));
+    t.SetPosition(center + turn * (dir * r));
+}
+
+void PartsInput::SetAimFrame(engine::SceneObject* frame) {
+    _aimFrame = frame;
+    StoreCenterInFrame();
+}
+
+void PartsInput::StoreCenterInFrame() {
+    if (const engine::SceneObject* frame = _aimFrame.Get())
+        _rotCenterInFrame = frame->GetTransform().InverseTransformPoint(_rotCenterPosition);
 }
 
 }  // namespace game

@@ -1,8 +1,12 @@
 // The head's turn in a whole headless level: the aiming drag turns it too, and once
 // the shot sticks (the active part changes) it eases back to where it started.
 
+#include <cmath>
+
+#include "engine/math/math_util.h"
 #include "game/effects/face_base.h"
 #include "game/face/face.h"
+#include "game/flow/face_parts_type.h"
 #include "game/input/face_input.h"
 #include "tests/game/face/level_play_fixture.h"
 
@@ -26,4 +30,60 @@ TEST_F(LevelFixture, TheAimingDragTurnsTheHeadAndTheNextPartBringsItBack) {
     EXPECT_FALSE(turn.IsReturning());
     EXPECT_EQ(turn.RotAngles(), Vec2(0, 0));
     EXPECT_EQ(face->faceBase->GetTransform().LocalRotation(), engine::Quat{});
+}
+
+// The aim's angles of a point, as the judge reads them from the correct place.
+Vec2 AnglesOf(engine::Vec3 fromCentre) {
+    const engine::Vec3 n = fromCentre.Normalized();
+    return {std::asin(n.x) * engine::kRad2Deg, std::atan(n.y / -n.z) * engine::kRad2Deg};
+}
+
+// The same drag that aims turns the head, so a part is shot while the head stands
+// turned. The aim follows the head's turn: a perfect shot sticks on the part's own
+// place of the head and stays there once the head has eased back; the level scores 100.
+TEST_F(LevelFixture, PerfectShotsAtATurnedHeadLandOnTheirPlacesAndStayThere) {
+    BuildLevel(0);
+    game::Face* face = controller_->face.Get();
+    ASSERT_NE(face, nullptr);
+    // The object the fixed parts ride on is the one that turns.
+    engine::SceneObject* carrier = face->faceBase->surfaceCollider->Owner().Parent();
+    ASSERT_NE(carrier, nullptr);
+    game::FaceInput& turn = carrier->AddComponent<game::FaceInput>();
+    // The face's centre in the head's frame (the head is at rest here).
+    const engine::Vec3 centre = carrier->GetTransform().InverseTransformPoint(
+        face->faceBase->surfaceCollider->GetTransform().Position());
+    const Vec2 velocity{-120.0f / kScreenW, -270.0f / kScreenH};
+    int shots = 0;
+    while (WaitForActivePart()) {
+        game::FaceParts* part = ActivePart();
+        SCOPED_TRACE(game::FacePartsTypeName(part->partsType));
+        engine::Ref<game::FaceParts> shot(part);
+        const Vec2 angles = part->CloneInput()->CorrectAngles();
+        const Vec2 start{540.0f, 1300.0f};
+        const Vec2 end = start + Vec2(angles.x / velocity.x, angles.y / velocity.y);
+        Touch(TouchPhase::Began, start);
+        Touch(TouchPhase::Moved, end);
+        // A part off the middle turns the head on the way.
+        const bool isAimed = angles != Vec2(0, 0);  // a drag of nothing leaves the clone be
+        if (std::abs(angles.x) > 1.0f) EXPECT_GT(std::abs(turn.RotAngles().x), 1.0f);
+        Touch(TouchPhase::Ended, end);
+        Seconds(game::FaceParts::FACE_PARTS_SHOOT_TIME + 0.05f);
+        ASSERT_TRUE(shot);
+        ASSERT_EQ(shot->status, game::PartsStatus::Fixed);
+        Seconds(2.0f);  // the head eases back, unless that was the last part
+        const bool isOver = gm_->state == game::GameManager::GameState::End;
+        if (!isOver) EXPECT_FALSE(turn.IsReturning());
+        if (isAimed) {
+            // In the head's own frame, which is the world's once it is back at rest.
+            const engine::Vec3 onHead =
+                carrier->GetTransform().InverseTransformPoint(shot->GetTransform().Position());
+            const Vec2 landed = AnglesOf(onHead - centre);
+            EXPECT_NEAR(landed.x, angles.x, 0.05f);
+            EXPECT_NEAR(landed.y, angles.y, 0.05f);
+        }
+        ++shots;
+        if (isOver) break;
+    }
+    EXPECT_EQ(shots, 6);
+    EXPECT_EQ(score_->score, 100);
 }
