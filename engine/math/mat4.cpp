@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/math/math_util.h"
+#include "engine/math/portable_math.h"
 
 namespace engine {
 
@@ -54,7 +55,7 @@ Mat4 Mat4::TRS(Vec3 t, Quat q, Vec3 s) {
 
 Mat4 Mat4::Perspective(float fovYDegrees, float aspect, float n, float f) {
     Mat4 r;
-    float t = 1.0f / std::tan(fovYDegrees * kDeg2Rad * 0.5f);
+    float t = 1.0f / portable::Tan(fovYDegrees * kDeg2Rad * 0.5f);
     r.At(0, 0) = t / aspect;
     r.At(1, 1) = t;
     // View z grows into the screen, so w = +z and depth grows with z.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/math/math_util.h"
+#include "engine/math/portable_math.h"
 
 namespace engine {
 
@@ -21,8 +22,8 @@ Quat Quat::AngleAxis(float degrees, Vec3 axis) {
     Vec3 n = axis.Normalized();
     if (n.SqrMagnitude() == 0.0f) return Identity();
     float half = degrees * kDeg2Rad * 0.5f;
-    float s = std::sin(half);
-    return {n.x * s, n.y * s, n.z * s, std::cos(half)};
+    float s = portable::Sin(half);
+    return {n.x * s, n.y * s, n.z * s, portable::Cos(half)};
 }
 
 Quat Quat::Euler(float x, float y, float z) {
@@ -87,15 +88,15 @@ Quat Quat::Slerp(Quat a, Quat b, float t) {
                a.w + (b.w - a.w) * t};
         return r.Normalized();
     }
-    float theta = std::acos(d);
-    float sa = std::sin((1.0f - t) * theta) / std::sin(theta);
-    float sb = std::sin(t * theta) / std::sin(theta);
+    float theta = portable::Acos(d);
+    float sa = portable::Sin((1.0f - t) * theta) / portable::Sin(theta);
+    float sb = portable::Sin(t * theta) / portable::Sin(theta);
     return {a.x * sa + b.x * sb, a.y * sa + b.y * sb, a.z * sa + b.z * sb, a.w * sa + b.w * sb};
 }
 
 float Quat::Angle(Quat a, Quat b) {
     float d = std::min(std::fabs(Dot(a, b)), 1.0f);
-    return d > 0.999999f ? 0.0f : std::acos(d) * 2.0f * kRad2Deg;
+    return d > 0.999999f ? 0.0f : portable::Acos(d) * 2.0f * kRad2Deg;
 }
 
 Quat Quat::Normalized() const {
@@ -121,19 +122,19 @@ Vec3 Quat::EulerAngles() const {
     // |cos x| from the matrix rather than from asin: asin loses precision near +-90,
     // where folding z into y too early gives a different turn.
     float cx = std::sqrt(m10 * m10 + m11 * m11);
-    float ex = std::atan2(sx, cx);  // same value as asin(sx), in [-90, 90]
+    float ex = portable::Atan2(sx, cx);  // same value as asin(sx), in [-90, 90]
     float ey, ez;
     if (cx > 1e-4f) {
         float m02 = 2.0f * (q.x * q.z + q.w * q.y);
         float m22 = 1.0f - 2.0f * (q.x * q.x + q.y * q.y);
-        ez = std::atan2(m10, m11);
-        ey = std::atan2(m02, m22);
+        ez = portable::Atan2(m10, m11);
+        ey = portable::Atan2(m02, m22);
     } else {
         // Gimbal lock: fold the roll into y.
         float m20 = 2.0f * (q.x * q.z - q.w * q.y);
         float m00 = 1.0f - 2.0f * (q.y * q.y + q.z * q.z);
         ez = 0.0f;
-        ey = std::atan2(-m20, m00);
+        ey = portable::Atan2(-m20, m00);
     }
     return {Wrap360(ex * kRad2Deg), Wrap360(ey * kRad2Deg), Wrap360(ez * kRad2Deg)};
 }

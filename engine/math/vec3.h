@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "engine/math/portable_math.h"
+
 namespace engine {
 
 struct Vec3 {
@@ -61,7 +63,7 @@ struct Vec3 {
         if (denom < 1e-15f) return 0.0f;
         float c = Dot(a, b) / denom;
         c = c < -1.0f ? -1.0f : (c > 1.0f ? 1.0f : c);
-        return std::acos(c) * 57.29578f;
+        return portable::Acos(c) * 57.29578f;
     }
     static Vec3 ProjectOnPlane(Vec3 v, Vec3 normal) {
         float sq = normal.SqrMagnitude();

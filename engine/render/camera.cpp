@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "engine/math/portable_math.h"
 #include "engine/scene/scene.h"
 
 namespace engine {
@@ -62,7 +63,7 @@ Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
     const Transform& t = GetTransform();
     Vec3 view = Quat::Inverse(t.Rotation()) * (world - t.Position());
     float halfHeight =
-        IsOrthographic() ? orthographicSize : std::tan(fieldOfView * kDeg2Rad * 0.5f) * view.z;
+        IsOrthographic() ? orthographicSize : portable::Tan(fieldOfView * kDeg2Rad * 0.5f) * view.z;
     float halfWidth = halfHeight * Aspect();
     // A point in the camera's plane has no perspective image; keep it finite.
     if (std::fabs(halfHeight) < 1e-20f) halfHeight = halfWidth = 1e-20f;
@@ -72,7 +73,7 @@ Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
 Vec3 Camera::ViewportToWorldPoint(Vec3 viewport) const {
     float distance = viewport.z;
     float halfHeight =
-        IsOrthographic() ? orthographicSize : std::tan(fieldOfView * kDeg2Rad * 0.5f) * distance;
+        IsOrthographic() ? orthographicSize : portable::Tan(fieldOfView * kDeg2Rad * 0.5f) * distance;
     float halfWidth = halfHeight * Aspect();
     Vec3 view{(viewport.x * 2.0f - 1.0f) * halfWidth, (viewport.y * 2.0f - 1.0f) * halfHeight,
               distance};

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/math/portable_math.h"
+
 namespace engine {
 
 namespace {
@@ -47,9 +49,9 @@ float EaseValue(Ease ease, float t) {
         case Ease::InOutBounce:
             return t < 0.5f ? (1.0f - OutBounce(1.0f - 2 * t)) * 0.5f
                             : (OutBounce(2 * t - 1.0f) + 1.0f) * 0.5f;
-        case Ease::InSine: return 1.0f - std::cos(t * kHalfPi);
-        case Ease::OutSine: return std::sin(t * kHalfPi);
-        case Ease::InOutSine: return -0.5f * (std::cos(2.0f * kHalfPi * t) - 1.0f);
+        case Ease::InSine: return 1.0f - portable::Cos(t * kHalfPi);
+        case Ease::OutSine: return portable::Sin(t * kHalfPi);
+        case Ease::InOutSine: return -0.5f * (portable::Cos(2.0f * kHalfPi * t) - 1.0f);
         case Ease::InBack: return t * t * ((kBack + 1) * t - kBack);
         case Ease::OutBack: {
             float u = t - 1.0f;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/math/math_util.h"
+#include "engine/math/portable_math.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/rect_transform.h"
 
@@ -35,7 +36,7 @@ float Canvas::ComputeScaleFactor(ScreenSize screen) const {
     // Blending in log space makes 0.5 the geometric mean: a screen twice as wide and
     // half as tall as the reference keeps scale 1.
     float t = Clamp01(matchWidthOrHeight);
-    return std::exp(LerpUnclamped(std::log(byWidth), std::log(byHeight), t));
+    return portable::Exp(LerpUnclamped(portable::Log(byWidth), portable::Log(byHeight), t));
 }
 
 void Canvas::ApplyScreen(ScreenSize screen) {

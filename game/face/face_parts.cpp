@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/math/math_util.h"
+#include "engine/math/portable_math.h"
 #include "engine/scene/scene.h"
 #include "game/aim/slingshot_controller.h"
 #include "game/core/optional_manager.h"
@@ -65,9 +66,10 @@ void FaceParts::Activate(engine::Collider* face, bool isIncorrect) {
     if (!_face && m) {
         // Turn the model towards its side of the face until the first aim move.
         Vec3 n = (correctPosition - face->GetTransform().Position()).Normalized();
-        SetLocalEulerAngleY(m->GetTransform(),
-                            m->GetTransform().LocalEulerAngles().y +
-                                std::asin(engine::Clamp(n.x, -1.0f, 1.0f)) * engine::kRad2Deg);
+        SetLocalEulerAngleY(
+            m->GetTransform(),
+            m->GetTransform().LocalEulerAngles().y +
+                engine::portable::Asin(engine::Clamp(n.x, -1.0f, 1.0f)) * engine::kRad2Deg);
     }
     _face = face;
     isIncorrectParts = isIncorrect;

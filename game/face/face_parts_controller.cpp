@@ -6,6 +6,7 @@
 #include "engine/io/resources.h"
 #include "engine/log/log.h"
 #include "engine/math/math_util.h"
+#include "engine/math/portable_math.h"
 #include "game/aim/slingshot_controller.h"
 #include "game/core/optional_manager.h"
 #include "game/face/face.h"
@@ -60,8 +61,8 @@ void FacePartsController::StoreCorrectPositionsForJudge() {
         FaceParts* part = entry.Get();
         if (!part) continue;
         engine::Vec3 n = (part->correctPosition - centre).Normalized();
-        float horizontal = std::asin(engine::Clamp(n.x, -1.0f, 1.0f)) * engine::kRad2Deg;
-        float vertical = n.z == 0.0f ? 90.0f : std::atan(n.y / -n.z) * engine::kRad2Deg;
+        float horizontal = engine::portable::Asin(engine::Clamp(n.x, -1.0f, 1.0f)) * engine::kRad2Deg;
+        float vertical = n.z == 0.0f ? 90.0f : engine::portable::Atan(n.y / -n.z) * engine::kRad2Deg;
         judge->SetCorrectAnglesToPositionCondition(part->partsType, {horizontal, vertical});
     }
 }

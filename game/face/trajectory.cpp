@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/math/math_util.h"
+#include "engine/math/portable_math.h"
 
 namespace game {
 
@@ -22,7 +23,7 @@ Vec3 Trajectory::CalculateSlingDirection(Vec3 from, Vec3 to, std::optional<Vec3>
 
 float Trajectory::CalculateDirectionAngleFromUp(Vec3 dir) {
     if (dir.y == 0.0f) return 0.0f;
-    float theta = -std::atan(dir.x / dir.y) * engine::kRad2Deg;
+    float theta = -engine::portable::Atan(dir.x / dir.y) * engine::kRad2Deg;
     if (dir.y < 0.0f) theta = theta > 0.0f ? theta - 180.0f : theta + 180.0f;
     return theta;
 }
@@ -49,7 +50,7 @@ TrajectoryResult Trajectory::Construct(Vec3 from, Vec3 to, std::optional<Vec3> f
     Vec3 pull = Vec3(r.slingDir.x, r.slingDir.y, r.slingDir.z + slope).Normalized();
     r.pullDir = pull == Vec3::Zero() ? Vec3::Back() : -pull;
     r.arrowAngleZ = CalculateDirectionAngleFromUp(r.slingDir);
-    r.arrowAngleX = 90.0f - std::atan(slope) * engine::kRad2Deg;
+    r.arrowAngleX = 90.0f - engine::portable::Atan(slope) * engine::kRad2Deg;
     constexpr int n = kOrbitPointsNum;
     for (int i = 0; i < n; ++i) {
         float t = static_cast<float>(i + 1) / static_cast<float>(n + 1);

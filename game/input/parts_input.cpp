@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/math/math_util.h"
+#include "engine/math/portable_math.h"
 #include "engine/scene/scene.h"
 #include "game/flow/consts.h"
 #include "game/input/input_manager.h"
@@ -34,8 +35,8 @@ void PartsInput::InitRotateVelocity() {
 
 void PartsInput::CalcCorrectAngleWithDefaultDirection(engine::Vec3 dir) {
     engine::Vec3 n = dir.Normalized();
-    _correctAngles.x = std::asin(engine::Clamp(n.x, -1.0f, 1.0f)) * engine::kRad2Deg;
-    _correctAngles.y = n.z != 0.0f ? std::atan(n.y / -n.z) * engine::kRad2Deg : 90.0f;
+    _correctAngles.x = engine::portable::Asin(engine::Clamp(n.x, -1.0f, 1.0f)) * engine::kRad2Deg;
+    _correctAngles.y = n.z != 0.0f ? engine::portable::Atan(n.y / -n.z) * engine::kRad2Deg : 90.0f;
 }
 
 void PartsInput::Activate(engine::Vec3 centerPosition) {
@@ -108,8 +109,9 @@ void PartsInput::ApplyRotAngleToTransform() {
     // The exact inverse of the correct angles (horizontal = asin of x, vertical = atan
     // of y over depth), so aiming at a part's correct angles lands on its correct
     // place; on the two axes this is the plain sphere placement.
-    const engine::Vec3 dir(std::cos(yaw), -std::sin(yaw) * std::sin(pitch),
-                           std::sin(yaw) * std::cos(pitch));
+    const engine::Vec3 dir(engine::portable::Cos(yaw),
+                           -engine::portable::Sin(yaw) * engine::portable::Sin(pitch),
+                           engine::portable::Sin(yaw) * engine::portable::Cos(pitch));
     t.SetPosition(center + turn * (dir * r));
 }
 
