@@ -1,7 +1,9 @@
 // The page around the game: sets up emscripten's Module (canvas, loading progress),
 // shows the game's notices (a banner for lost storage, an overlay for fatal faults and
 // a graphics reset, where a tap reloads), records the time to the first frame, and
-// registers the service worker that lets the game start offline.
+// registers the service worker that lets the game start offline. A page opened with
+// ?replay=<relative url>&frames=N&hashEvery=M fetches that touch stream and has the game
+// replay it at the fixed step (the game checks the file and the numbers).
 'use strict';
 
 (function () {
@@ -45,6 +47,70 @@
     showOverlay(text, kind === 'graphics' || kind === 'error');
   }
 
+  // Where the game reads a fetched replay inside its own file system.
+  const replayDir = '/replay';
+  const replayFile = 'touches.txt';
+  const maxReplayBytes = 64 * 1024 * 1024;
+
+  // The replay's address, only when it names a file of this site by a relative
+  // address; otherwise the reason it is refused.
+  function replaySource(text) {
+    if (/^[a-z][a-z0-9+.-]*:/i.test(text) || text.startsWith('//') || text.includes('\\'))
+      return {error: `the replay address "${text}" must be relative to this page`};
+    let url;
+    try {
+      url = new URL(text, location.href);
+    } catch (e) {
+      return {error: `the replay address "${text}" is not a valid address`};
+    }
+    if (url.origin !== location.origin) return {error: `the replay address "${text}" leaves this site`};
+    return {url: url.href};
+  }
+
+  // The game's command line for the page's query; the replay's text arrives later.
+  function replayRequest(query) {
+    const source = query.get('replay');
+    if (source === null) return null;
+    const args = ['--replay', replayDir + '/' + replayFile];
+    for (const [name, flag] of [['frames', '--frames'], ['hashEvery', '--state-hash-every']]) {
+      const value = query.get(name);
+      if (value !== null) args.push(flag, value);
+    }
+    const found = replaySource(source);
+    // Settles to the bytes or to the reason there are none; it never rejects.
+    const text = found.error ? Promise.resolve({error: found.error}) : fetch(found.url, {credentials: 'same-origin'})
+      .then((r) => {
+        if (!r.ok) throw new Error(`the replay ${source} could not be fetched (HTTP ${r.status})`);
+        return r.arrayBuffer();
+      })
+      .then((bytes) => {
+        if (bytes.byteLength > maxReplayBytes) throw new Error(`the replay ${source} is larger than 64 MB`);
+        return {bytes: new Uint8Array(bytes)};
+      })
+      .catch((e) => ({error: e.message}));
+    return {args, text};
+  }
+
+  // Puts the fetched stream where the game reads it before main() runs. When it cannot
+  // be had, the file is left out: the game then says it cannot play the touches.
+  function stageReplay(request) {
+    const m = window.Module;
+    m.addRunDependency('facesling-replay');
+    request.text
+      .then((got) => {
+        if (got.error) {
+          console.error('facesling: ' + got.error);
+          return;
+        }
+        m.FS_createPath('/', replayDir.slice(1), true, true);
+        m.FS_createDataFile(replayDir, replayFile, got.bytes, true, false);
+      })
+      .catch((e) => console.error('facesling: the replay could not be staged: ' + e.message))
+      .finally(() => m.removeRunDependency('facesling-replay'));
+  }
+
+  const replay = replayRequest(new URLSearchParams(location.search));
+
   window.faceslingFirstFrameMs = null;
   window.faceslingShell = {
     downloadFailed() {
@@ -69,6 +135,10 @@
     onAbort: (what) => showOverlay('The game stopped (' + what + '). Tap to reload.', true),
     faceslingNotice: notice,
   };
+  if (replay) {
+    window.Module.arguments = replay.args;
+    window.Module.preRun = [() => stageReplay(replay)];
+  }
 
   // A fault before the game could draw (a data file that did not arrive, say).
   window.addEventListener('error', (e) => {

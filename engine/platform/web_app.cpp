@@ -167,8 +167,18 @@ void WebApp::Start(Scene& scene, FrameStep step) {
     emscripten_set_main_loop_arg(TickApp, this, 0, EM_FALSE);
 }
 
+void WebApp::StartFixedStep(Scene& scene, FixedFrame frame, double budgetMs) {
+    fixedFrame_ = std::move(frame);
+    fixedBudgetMs_ = budgetMs;
+    Start(scene, nullptr);
+}
+
 void WebApp::Tick() {
     if (!scene_) return;
+    if (fixedFrame_) {
+        RunFixedBatch();
+        return;
+    }
     double now = emscripten_get_now();
     float dt = static_cast<float>((now - lastTimeMs_) / 1000.0);
     lastTimeMs_ = now;
@@ -178,6 +188,23 @@ void WebApp::Tick() {
         step_(dt);
     else
         scene_->Step(dt);
+    ++framesRun_;
+}
+
+void WebApp::RunFixedBatch() {
+    FollowCanvasSize();
+    // Real time only decides how many frames run now, never what a frame does.
+    const double start = emscripten_get_now();
+    isDrawing_ = false;
+    bool isRunning = fixedFrame_();
+    while (isRunning && emscripten_get_now() - start < fixedBudgetMs_) isRunning = fixedFrame_();
+    isDrawing_ = true;
+    // Drawing (in software, on test machines) costs more than many frames of play: the
+    // page shows the run's progress a few times a second, and its end.
+    if (!isRunning || start - lastFixedDrawMs_ >= kFixedDrawIntervalMs) {
+        lastFixedDrawMs_ = start;
+        DrawFrame(*scene_);
+    }
     ++framesRun_;
 }
 
@@ -201,7 +228,7 @@ void WebApp::FollowCanvasSize() {
 }
 
 void WebApp::DrawFrame(Scene& scene) {
-    if (!renderer_ || isContextLost_) return;  // the game's clock runs on meanwhile
+    if (!renderer_ || isContextLost_ || !isDrawing_) return;  // the clock runs on meanwhile
     if (emscripten_is_webgl_context_lost(context_)) {
         OnContextLost();
         return;

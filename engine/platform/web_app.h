@@ -32,6 +32,9 @@ struct WebAppDesc {
 class WebApp {
   public:
     using FrameStep = std::function<void(float deltaSeconds)>;
+    // One fixed-step frame of a run that must not depend on real time; false once the
+    // run is over.
+    using FixedFrame = std::function<bool()>;
     using Probe = std::function<std::string(WebApp& app)>;
 
     explicit WebApp(WebAppDesc desc = {});
@@ -56,6 +59,10 @@ class WebApp {
     // `step` with the real frame time. Returns at once: the page keeps running after
     // main() returns, so the app and the scene must outlive it.
     void Start(Scene& scene, FrameStep step);
+    // Like Start, for replays: each browser frame runs `frame` as often as fits in
+    // `budgetMs` of real time (the result never depends on how many), drawing only the
+    // latest state, a few times a second. After the run is over the page keeps showing it.
+    void StartFixedStep(Scene& scene, FixedFrame frame, double budgetMs = 30.0);
 
     // Logs `message` and shows it over the game: nothing can be played after it.
     static void ReportFatal(const std::string& message);
@@ -81,6 +88,7 @@ class WebApp {
 
   private:
     void FollowCanvasSize();
+    void RunFixedBatch();
     void DrawFrame(Scene& scene);
     Vec2 CssToFramebuffer(double x, double y) const;
 
@@ -90,6 +98,11 @@ class WebApp {
     WebTouchSource touches_;
     Scene* scene_ = nullptr;  // set by Start; the caller keeps it alive for the page's life
     FrameStep step_;
+    static constexpr double kFixedDrawIntervalMs = 250.0;
+    FixedFrame fixedFrame_;
+    double fixedBudgetMs_ = 0.0;
+    double lastFixedDrawMs_ = -1e9;
+    bool isDrawing_ = true;  // off while a fixed-step batch runs
     Probe probe_;
     std::string probeText_;
     double lastTimeMs_ = 0.0;

@@ -5,23 +5,45 @@
 
 namespace game {
 
-int RunHeadless(GameSession& session) {
-    const AppOptions& o = session.Options();
-    // A screenshot needs the renderer: draw offscreen at the same fixed step.
-    if (!o.screenshotPath.empty()) return RunWindow(session, true);
-    // Without --frames: a minute of game time per level the bot was asked for (a level
-    // takes seconds), or ten minutes.
+namespace {
+
+// Without --frames: a minute of game time per level the bot was asked for (a level
+// takes seconds), or ten minutes.
+long long FrameLimitOf(const AppOptions& o) {
     const long long perLevel = 60LL * 60;
-    const long long limit = o.frames >= 0  ? o.frames
-                            : o.levels > 0 ? perLevel * o.levels
-                                           : 60LL * 60 * 10;
+    return o.frames >= 0 ? o.frames : o.levels > 0 ? perLevel * o.levels : 60LL * 60 * 10;
+}
+
+}  // namespace
+
+HeadlessRunner::HeadlessRunner(GameSession& session)
+    : session_(session), limit_(FrameLimitOf(session.Options())) {
+    isFinished_ = limit_ <= 0;
+}
+
+bool HeadlessRunner::RunFrames(long long count) {
     const float step = engine::FrameDriver::kDefaultStep;
-    for (long long frame = 0; frame < limit; ++frame) {
-        session.Frame(step);
-        if (session.IsDone()) break;
+    for (long long i = 0; i < count && !isFinished_; ++i) {
+        session_.Frame(step);
+        ++framesRun_;
+        isFinished_ = framesRun_ >= limit_ || session_.IsDone();
     }
-    if (o.levels > 0 && !session.IsDone()) return 4;  // the bot could not finish in time
+    return !isFinished_;
+}
+
+int HeadlessRunner::ExitCode() const {
+    const AppOptions& o = session_.Options();
+    if (o.levels > 0 && !session_.IsDone()) return 4;  // the bot could not finish in time
     return 0;
+}
+
+int RunHeadless(GameSession& session) {
+    // A screenshot needs the renderer: draw offscreen at the same fixed step.
+    if (!session.Options().screenshotPath.empty()) return RunWindow(session, true);
+    HeadlessRunner runner(session);
+    while (runner.RunFrames(runner.FrameLimit())) {
+    }
+    return runner.ExitCode();
 }
 
 }  // namespace game

@@ -1,11 +1,16 @@
 // facesling in a browser page: the web build's entry point, compiled instead of
 // main.cpp. Sets up a session with the page's storage and sound and hands it to the
-// browser's frame loop; the page keeps running after main() returns.
+// browser's frame loop; the page keeps running after main() returns. With --replay
+// (the page's ?replay= query) it plays a recorded touch stream at the headless fixed
+// step instead, from fresh in-memory progress, printing the same state hash lines.
+#include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <fmt/format.h>
 
+#include "engine/io/memory_preference_store.h"
 #include "engine/log/log.h"
 #include "engine/platform/web_app.h"
 #include "engine/render/camera.h"
@@ -13,6 +18,7 @@
 #include "game/app/app_options.h"
 #include "game/app/bot_player.h"
 #include "game/app/game_session.h"
+#include "game/app/headless_runner.h"
 #include "game/core/user_data.h"
 #include "game/face/face.h"
 #include "game/face/face_parts_controller.h"
@@ -74,9 +80,17 @@ std::string TrayJson(engine::Scene& scene, engine::WebApp& app) {
     return fmt::format("[{},{},{},{}]", a.x, a.y, b.x - a.x, b.y - a.y);
 }
 
+// How far a replay has got, or null when a person plays.
+std::string ReplayJson(const game::HeadlessRunner* replay) {
+    if (!replay) return "null";
+    return fmt::format("{{\"frames\":{},\"limit\":{},\"finished\":{}}}", replay->FramesRun(),
+                       replay->FrameLimit(), replay->IsFinished());
+}
+
 // What the page's scripts (and the browser tests) may ask: where play is, and the
 // drag a finger would make to aim the active part exactly, in CSS pixels.
-std::string Probe(game::GameSession& session, engine::WebApp& app) {
+std::string Probe(game::GameSession& session, engine::WebApp& app,
+                  const game::HeadlessRunner* replay) {
     engine::Scene& scene = session.GetScene();
     game::GameManager* gm = scene.FindObjectOfType<game::GameManager>();
     game::EndUi* end = gm ? gm->endUi.Get() : nullptr;
@@ -92,37 +106,88 @@ std::string Probe(game::GameSession& session, engine::WebApp& app) {
     return fmt::format(
         "{{\"frames\":{},\"scene\":\"{}\",\"savedLevel\":{},\"level\":{},\"state\":\"{}\","
         "\"endShown\":{},\"contextLost\":{},\"framebuffer\":[{},{}],\"drag\":{},"
-        "\"head\":{},\"tray\":{}}}",
+        "\"head\":{},\"tray\":{},\"replay\":{}}}",
         app.FramesRun(), scene.LoadedSceneName(), game::UserData::Level(), gm ? gm->level : -1,
         StateName(gm), isEndShown, app.IsContextLost(), app.FramebufferWidth(),
-        app.FramebufferHeight(), drag, HeadJson(scene, app), TrayJson(scene, app));
+        app.FramebufferHeight(), drag, HeadJson(scene, app), TrayJson(scene, app),
+        ReplayJson(replay));
+}
+
+// The page's arguments: none for play; the replay's otherwise. Null after reporting why.
+std::optional<game::AppOptions> PageOptions(int argc, char** argv) {
+    game::ParsedOptions parsed = game::ParseAppOptions(argc, argv);
+    if (!parsed.options) {
+        engine::WebApp::ReportFatal("The game could not start: " + parsed.message);
+        return std::nullopt;
+    }
+    game::AppOptions options = *parsed.options;
+    options.assetsDir = "/assets";  // the preloaded data file
+    if (!options.replayPath.empty()) {
+        // A replay runs as the headless one does, so both reach the same states: its
+        // screen size, its silent clock-driven sound, its fixed step.
+        options.headless = true;
+        options.bot = game::BotKind::None;
+        options.recordPath.clear();
+        options.screenshotPath.clear();
+    }
+    return options;
+}
+
+void PrintLevelLine(const game::LevelRecord& r) {
+    std::printf("%s\n", game::LevelReporter::Format(r).c_str());
+    std::fflush(stdout);
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    std::optional<game::AppOptions> parsed = PageOptions(argc, argv);
+    if (!parsed) return 2;
+    game::AppOptions& options = *parsed;
+    engine::Log::SetStderrLevel(options.logLevel);
+    const bool isReplay = !options.replayPath.empty();
+
     auto* app = new engine::WebApp();  // lives as long as the page
     if (!app->Open()) return 1;
-
-    game::AppOptions options;
-    options.assetsDir = "/assets";  // the preloaded data file
-    options.width = app->FramebufferWidth();
-    options.height = app->FramebufferHeight();
+    if (!isReplay) {
+        options.width = app->FramebufferWidth();
+        options.height = app->FramebufferHeight();
+    }
+    // A replay starts from nothing saved, like a fresh --prefs file, and never touches
+    // the player's own progress in local storage.
+    std::unique_ptr<engine::PreferenceStore> prefs =
+        isReplay ? std::make_unique<engine::MemoryPreferenceStore>()
+                 : engine::WebApp::CreatePreferenceStore();
     std::string error;
     std::unique_ptr<game::GameSession> session =
-        game::GameSession::Create(options, error, engine::WebApp::CreatePreferenceStore());
+        game::GameSession::Create(options, error, std::move(prefs));
     if (!session) {
         engine::WebApp::ReportFatal("The game could not start: " + error);
         return 3;
     }
-    session->SetAudioBackend(engine::WebApp::CreateAudio(&session->GetScene().Clock()));
-    session->SetPlatformInput(app->InputHook());
+    if (isReplay) {
+        session->Reporter() = game::LevelReporter(PrintLevelLine);
+    } else {
+        session->SetAudioBackend(engine::WebApp::CreateAudio(&session->GetScene().Clock()));
+        session->SetPlatformInput(app->InputHook());
+    }
     if (!session->Start()) {
         engine::WebApp::ReportFatal("The game could not start: its first scene did not load.");
         return 3;
     }
     game::GameSession* s = session.release();  // lives as long as the page
-    app->SetProbe([s](engine::WebApp& a) { return Probe(*s, a); });
-    app->Start(s->GetScene(), [s](float dt) { s->Frame(dt); });
+    if (!isReplay) {
+        app->SetProbe([s](engine::WebApp& a) { return Probe(*s, a, nullptr); });
+        app->Start(s->GetScene(), [s](float dt) { s->Frame(dt); });
+        return 0;
+    }
+    auto* replay = new game::HeadlessRunner(*s);  // lives as long as the page
+    app->SetProbe([s, replay](engine::WebApp& a) { return Probe(*s, a, replay); });
+    app->StartFixedStep(s->GetScene(), [replay] {
+        if (replay->IsFinished()) return false;
+        if (!replay->RunFrames(1))
+            engine::Log::Info(fmt::format("Replay finished after {} frames", replay->FramesRun()));
+        return !replay->IsFinished();
+    });
     return 0;
 }
