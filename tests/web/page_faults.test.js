@@ -1,12 +1,49 @@
 // What the page does when the browser lets the game down: blocked storage plays on in
 // memory with a visible warning; a lost WebGL context says so, the game draws again
-// when the browser gives the context back, and a tap reloads when it does not.
+// when the browser gives the context back, and a tap reloads when it does not. Storage
+// that starts refusing and a context lost and restored in the middle of a level (after
+// a part has been shot) still let the level finish on the end screen.
 import assert from 'node:assert/strict';
 import test from 'node:test';
 
 import * as web from './support.js';
 
 const missing = web.missingPrerequisite();
+
+// Shoots the active part with the drag the game says aims it; returns the probe once
+// the shot has landed (the next part is up, or play is over).
+async function shootPart(page, cdp, p, what) {
+  const before = JSON.stringify(p.drag);
+  await web.touchDrag(page, cdp, p.drag.start, p.drag.end);
+  return web.waitForProbe(page, (q) => q.endShown || q.state !== 'play' || JSON.stringify(q.drag) !== before,
+                          `${what} to land`, 60000);
+}
+
+// A level in play with its first part already shot.
+async function levelAfterFirstShot(page, cdp) {
+  await web.waitForFirstFrame(page);
+  const p = await web.waitForProbe(page, (q) => q.state === 'play' && q.drag, 'play to begin', 90000);
+  const after = await shootPart(page, cdp, p, 'the first shot');
+  assert.equal(after.endShown, false, 'one shot does not end the level');
+  return after;
+}
+
+// Shoots the remaining parts until the end screen shows.
+async function finishLevel(page, cdp, p, log) {
+  let shots = 0;
+  const until = Date.now() + 240000;
+  while (!p.endShown && Date.now() < until) {
+    if (p.state === 'play' && p.drag) {
+      p = await shootPart(page, cdp, p, `shot ${++shots}`);
+    } else {
+      await page.waitForTimeout(50);
+      p = await web.probe(page);
+    }
+    assert.ok(shots < 40, 'a level takes a handful of shots, not forty');
+  }
+  assert.equal(p.endShown, true, `the end screen shows; console:\n${log.slice(-20).join('\n')}`);
+  return p;
+}
 
 test('page faults', {skip: missing || false, timeout: 300000}, async (t) => {
   const server = await web.startServer();
@@ -58,6 +95,29 @@ test('page faults', {skip: missing || false, timeout: 300000}, async (t) => {
     await context.close();
   });
 
+  await t.test('storage that starts refusing in the middle of a level: the level still ends', async () => {
+    const context = await browser.newContext({...web.phone, serviceWorkers: 'block'});
+    const page = await context.newPage();
+    const log = web.watchConsole(page);
+    const cdp = await context.newCDPSession(page);
+    await page.goto(server.url);
+    let p = await levelAfterFirstShot(page, cdp);
+    const storedBefore = await web.storedLevel(page);
+    await page.evaluate(() => {
+      Storage.prototype.setItem = function () {
+        throw new DOMException('The quota has been exceeded', 'QuotaExceededError');
+      };
+    });
+    p = await finishLevel(page, cdp, p, log);
+    const banner = page.locator('#banner');
+    await banner.waitFor({state: 'visible', timeout: 10000});
+    assert.match(await banner.innerText(), /refused to save progress/i);
+    await web.waitForProbe(page, (q) => q.savedLevel === storedBefore + 1, 'the game to keep the next level in memory');
+    assert.equal(await web.storedLevel(page), storedBefore, 'storage kept what it had');
+    assert.deepEqual(log.filter((l) => l.startsWith('pageerror')), [], 'nothing throws');
+    await context.close();
+  });
+
   // A lost context: the page says so at once and the game's clock runs on.
   async function loseContext(page) {
     await page.evaluate(() => {
@@ -88,6 +148,24 @@ test('page faults', {skip: missing || false, timeout: 300000}, async (t) => {
     await web.nextFrames(page, 5);
     await web.expectHeadAndTray(page, p, 'after the context came back');
     assert.ok(log.some((l) => /graphics rebuilt/.test(l)), 'console:\n' + log.join('\n'));
+    await context.close();
+  });
+
+  await t.test('graphics context lost and given back in the middle of a level: the level still ends', async () => {
+    const context = await browser.newContext({...web.phone, serviceWorkers: 'block'});
+    const page = await context.newPage();
+    const log = web.watchConsole(page);
+    const cdp = await context.newCDPSession(page);
+    await page.goto(server.url);
+    await levelAfterFirstShot(page, cdp);
+    const overlay = await loseContext(page);
+    await page.evaluate(() => window.faceslingLoseContext.restoreContext());
+    await web.waitForProbe(page, (q) => !q.contextLost, 'the game to rebuild its graphics');
+    await overlay.waitFor({state: 'hidden', timeout: 10000});
+    const p = await web.waitForProbe(page, (q) => q.state === 'play' && q.drag, 'play to go on');
+    await finishLevel(page, cdp, p, log);
+    assert.ok(log.some((l) => /graphics rebuilt/.test(l)), 'console:\n' + log.join('\n'));
+    assert.deepEqual(log.filter((l) => l.startsWith('pageerror')), [], 'nothing throws');
     await context.close();
   });
 
