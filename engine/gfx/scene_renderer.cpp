@@ -51,15 +51,39 @@ SceneRenderer::~SceneRenderer() = default;
 bool SceneRenderer::Initialize() {
     if (triedInit_) return isReady_;
     triedInit_ = true;
-    namespace src = shader_sources;
-    isReady_ = standard_.Build("Standard", src::kLitVertex, src::kStandardFragment) &&
-               toon_.Build("Toon", src::kLitVertex, src::kToonFragment) &&
-               outline_.Build("ToonOutline", src::kOutlineVertex, src::kOutlineFragment) &&
-               unlit_.Build("Unlit", src::kUnlitVertex, src::kUnlitFragment) &&
-               ui_.Build("UI", src::kUiVertex, src::kUiFragment) &&
-               shadow_.Build("ShadowDepth", src::kShadowVertex, src::kShadowFragment);
+    // Only the UI program is built now, as the check that GL compiles our shaders at
+    // all; the others wait for the first thing drawn with them (a software GL takes
+    // milliseconds a program, and a menu needs none of the 3D ones).
+    isReady_ = IsBuilt(ui_);
     if (!isReady_) Log::Error("Renderer: built-in shaders failed; nothing will be drawn");
     return isReady_;
+}
+
+bool SceneRenderer::IsBuilt(ShaderProgram& program) {
+    if (program.IsValid()) return true;
+    namespace src = shader_sources;
+    struct Source {
+        ShaderProgram* program;
+        const char* name;
+        const char* vertex;
+        const char* fragment;
+    };
+    const Source sources[] = {
+        {&standard_, "Standard", src::kLitVertex, src::kStandardFragment},
+        {&toon_, "Toon", src::kLitVertex, src::kToonFragment},
+        {&outline_, "ToonOutline", src::kOutlineVertex, src::kOutlineFragment},
+        {&unlit_, "Unlit", src::kUnlitVertex, src::kUnlitFragment},
+        {&ui_, "UI", src::kUiVertex, src::kUiFragment},
+        {&shadow_, "ShadowDepth", src::kShadowVertex, src::kShadowFragment}};
+    for (const Source& s : sources) {
+        if (s.program != &program) continue;
+        // A program that failed once is not compiled (and logged) again every frame.
+        if (failedPrograms_.count(s.name)) return false;
+        if (program.Build(s.name, s.vertex, s.fragment)) return true;
+        failedPrograms_.insert(s.name);
+        return false;
+    }
+    return false;
 }
 
 // --- frame -------------------------------------------------------------------
@@ -155,9 +179,25 @@ void SceneRenderer::Collect(SceneObject& object, bool underCanvas, FrameLists& l
 }
 
 void SceneRenderer::DrawShadowMap(FrameLists& lists, const Light& light) {
+    bool isFresh = shadowMap_.Size() != desc_.shadowMapSize;
     if (!shadowMap_.Ensure(desc_.shadowMapSize)) return;
     lightViewProj_ = ShadowMap::FitLight(lightDirection_, lists.casterMin, lists.casterMax,
                                          lists.boundsMin, lists.boundsMax);
+    if (!IsBuilt(shadow_)) return;
+    // The map only changes when the light or a caster does: drawing it again for a
+    // still face would clear and fill a million depth texels for nothing.
+    ShadowKey key;
+    key.places.assign(lightViewProj_.m, lightViewProj_.m + 16);
+    for (const DrawItem& item : lists.world) {
+        if (!item.mesh || !item.renderer->CastsShadows()) continue;
+        if (item.material && item.material->IsTransparent()) continue;
+        Mat4 model = item.renderer->GetTransform().LocalToWorld();
+        key.places.insert(key.places.end(), model.m, model.m + 16);
+        key.meshes.emplace_back(item.mesh.get(), item.mesh->Revision());
+    }
+    hasShadows_ = true;
+    if (!isFresh && key.places == shadowKey_.places && key.meshes == shadowKey_.meshes) return;
+    shadowKey_ = std::move(key);
     shadowMap_.BeginCasters();
     glDisable(GL_SCISSOR_TEST);
     glEnable(GL_DEPTH_TEST);

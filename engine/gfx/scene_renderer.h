@@ -6,10 +6,13 @@
 // shadow map is drawn once per frame. Needs a current GL context; windows and
 // contexts are the platform's job.
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/gfx/font_library.h"
@@ -51,7 +54,8 @@ class SceneRenderer {
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-    // Compiles the built-in shaders; false (logged) when one fails. Render() calls it.
+    // Checks that GL builds the built-in shaders (each is compiled on its first use);
+    // false (logged) when it does not. Render() calls it.
     bool Initialize();
     bool IsReady() const { return isReady_; }
 
@@ -85,6 +89,8 @@ class SceneRenderer {
     void SetUnlitUniforms(ShaderProgram& program, const Material& material, Color tint,
                           const CameraView& view);
     ShaderProgram& ProgramFor(const Material& material);
+    // Builds one of the built-in programs on its first use; false when it fails.
+    bool IsBuilt(ShaderProgram& program);
     // What a renderer draws with: its material, or a default one of its shader.
     Material* MaterialOf(Renderer& renderer);
     void ApplyBlend(bool isTransparent, const Material& material);
@@ -107,6 +113,13 @@ class SceneRenderer {
     float shadowStrength_ = 1.0f;
     int framesSincePrune_ = 0;
     std::map<std::string, std::unique_ptr<Material>> defaultMaterials_;
+    std::set<std::string> failedPrograms_;
+    // What the shadow map was last drawn from: the light and each caster's mesh and place.
+    struct ShadowKey {
+        std::vector<float> places;  // the light's view-projection, then each caster's model
+        std::vector<std::pair<const Mesh*, std::uint64_t>> meshes;  // and its revision
+    };
+    ShadowKey shadowKey_;
     int nextStencilMark_ = 1;  // 1..255, the next outlined model's stencil value
 };
 

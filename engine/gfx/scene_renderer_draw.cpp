@@ -1,6 +1,7 @@
 // SceneRenderer, the world's renderers: meshes (lit, toon with outline, unlit),
 // sprites, particles and 3D text labels.
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/gfx/gl.h"
@@ -26,6 +27,43 @@ Color Multiply(Color a, Color b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
 
+float Fract(float x) {
+    return x - std::floor(x);
+}
+
+// The lit shaders' hue/saturation/value shift and linearisation, for a colour that is
+// the same at every pixel: the same steps as their GLSL, done once a draw.
+Vec3 LinearAlbedo(Color c, Vec3 shift) {
+    Vec3 rgb{c.r, c.g, c.b};
+    if (!(shift.x == 0.0f && shift.y == 1.0f && shift.z == 1.0f)) {
+        const float kx = 0.0f, ky = -1.0f / 3.0f, kz = 2.0f / 3.0f, kw = -1.0f;
+        bool isGreenOverBlue = c.g >= c.b;
+        float p[4] = {isGreenOverBlue ? c.g : c.b, isGreenOverBlue ? c.b : c.g,
+                      isGreenOverBlue ? kx : kw, isGreenOverBlue ? ky : kz};
+        bool isRedOver = c.r >= p[0];
+        float q[4] = {isRedOver ? c.r : p[0], p[1], isRedOver ? p[2] : p[3],
+                      isRedOver ? p[0] : c.r};
+        float d = q[0] - std::min(q[3], q[1]);
+        const float e = 1.0e-10f;
+        float h = std::fabs(q[2] + (q[3] - q[1]) / (6.0f * d + e));
+        float sat = d / (q[0] + e);
+        float val = q[0];
+        h = Fract(h + shift.x);
+        sat = std::clamp(sat * shift.y, 0.0f, 1.0f);
+        val *= shift.z;
+        const float offsets[3] = {1.0f, 2.0f / 3.0f, 1.0f / 3.0f};
+        float out[3];
+        for (int i = 0; i < 3; ++i) {
+            float k = std::fabs(Fract(h + offsets[i]) * 6.0f - 3.0f);
+            float pure = std::clamp(k - 1.0f, 0.0f, 1.0f);
+            out[i] = val * (1.0f + (pure - 1.0f) * sat);
+        }
+        rgb = {out[0], out[1], out[2]};
+    }
+    auto linear = [](float v) { return std::pow(std::max(v, 0.0f), 2.2f); };
+    return {linear(rgb.x), linear(rgb.y), linear(rgb.z)};
+}
+
 }  // namespace
 
 void SceneRenderer::SetLitUniforms(ShaderProgram& p, Renderer& renderer, Material& m,
@@ -39,8 +77,13 @@ void SceneRenderer::SetLitUniforms(ShaderProgram& p, Renderer& renderer, Materia
     p.Set("uTexOffset", m.MainTextureOffset());
     p.Set("uTexScale", m.MainTextureScale());
     p.Set("uColor", m.MainColor());
-    p.Set("uHsv",
-          Vec3{m.GetFloat("_Hue", 0.0f), m.GetFloat("_Sat", 1.0f), m.GetFloat("_Val", 1.0f)});
+    Vec3 shift{m.GetFloat("_Hue", 0.0f), m.GetFloat("_Sat", 1.0f), m.GetFloat("_Val", 1.0f)};
+    p.Set("uHsv", shift);
+    const auto& texture = m.MainTexture();
+    bool hasTexture = texture && texture->IsValid();
+    p.Set("uHasTexture", hasTexture ? 1 : 0);
+    // Meshes draw with a constant white vertex colour (DrawMesh), so this is the albedo.
+    if (!hasTexture) p.Set("uAlbedo", LinearAlbedo(m.MainColor(), shift));
     p.Set("uLightDir", lightDirection_);
     p.Set("uLightColor", Rgb(ToLinear(lightColor_)));
     // Without a light everything shows its own colour.
@@ -81,6 +124,7 @@ void SceneRenderer::DrawMesh(Renderer& renderer, const std::shared_ptr<Mesh>& me
     const GpuMesh* gpu = meshes_.Get(mesh);
     if (!gpu) return;
     ShaderProgram& program = ProgramFor(m);
+    if (!IsBuilt(program)) return;
     glBindVertexArray(gpu->vao);
     glVertexAttrib4f(3, 1.0f, 1.0f, 1.0f, 1.0f);
     if (&program == &unlit_) {
@@ -90,7 +134,7 @@ void SceneRenderer::DrawMesh(Renderer& renderer, const std::shared_ptr<Mesh>& me
     } else {
         float outlineWidth = &program == &toon_ ? m.GetFloat("_OutlineWidth", 0.02f) : 0.0f;
         int mark = 0;
-        if (outlineWidth > 0.0f) {
+        if (outlineWidth > 0.0f && IsBuilt(outline_)) {
             // Each outlined model marks its pixels so its own hull skips them.
             mark = nextStencilMark_;
             nextStencilMark_ = nextStencilMark_ % 255 + 1;
@@ -125,7 +169,7 @@ void SceneRenderer::DrawMesh(Renderer& renderer, const std::shared_ptr<Mesh>& me
 void SceneRenderer::DrawSprite(Renderer& renderer, Material& m, const CameraView& view) {
     auto& sr = static_cast<SpriteRenderer&>(renderer);
     const auto& sprite = sr.GetSprite();
-    if (!sprite) return;
+    if (!sprite || !IsBuilt(unlit_)) return;
     Vec2 size = sr.Size();
     Vec2 pivot = sprite->Pivot();
     float x0 = -pivot.x * size.x, y0 = -pivot.y * size.y;
@@ -146,7 +190,7 @@ void SceneRenderer::DrawSprite(Renderer& renderer, Material& m, const CameraView
 void SceneRenderer::DrawParticles(Renderer& renderer, Material& m, const CameraView& view) {
     auto& pr = static_cast<ParticleRenderer&>(renderer);
     const ParticleEmitter* emitter = pr.Emitter();
-    if (!emitter || emitter->Particles().empty()) return;
+    if (!emitter || emitter->Particles().empty() || !IsBuilt(unlit_)) return;
     SetUnlitUniforms(unlit_, m, Color::White(), view);
     unlit_.Set("uModel", Mat4::Identity());
     unlit_.Set("uRoundPoints", m.MainTexture() ? 0 : 1);
@@ -162,7 +206,7 @@ void SceneRenderer::DrawParticles(Renderer& renderer, Material& m, const CameraV
 
 void SceneRenderer::DrawTextLabel(Renderer& renderer, Material& m, const CameraView& view) {
     auto& label = static_cast<TextLabel&>(renderer);
-    if (label.text.empty()) return;
+    if (label.text.empty() || !IsBuilt(ui_)) return;
     // Bake at the size the text covers on screen, judged from its world height.
     float worldHeight = label.LineHeight() * label.GetTransform().LossyScale().y;
     float distance =

@@ -24,6 +24,8 @@ namespace {
     "uniform vec2 uShadowTexel;\n"                                                    \
     "uniform float uGlossiness;\n"                                                    \
     "uniform float uSpecular;\n"                                                      \
+    "uniform int uHasTexture;\n"                                                      \
+    "uniform vec3 uAlbedo;\n"                                                         \
     "vec3 RgbToHsv(vec3 c) {\n"                                                       \
     "    vec4 K = vec4(0.0, -1.0 / 3.0, 2.0 / 3.0, -1.0);\n"                          \
     "    vec4 p = mix(vec4(c.bg, K.wz), vec4(c.gb, K.xy), step(c.b, c.g));\n"         \
@@ -65,7 +67,17 @@ namespace {
     "    vec3 n = normalize(vNormal);\n"                                              \
     "    return dot(n, toEye) < 0.0 ? -n : n;\n"                                      \
     "}\n"                                                                             \
-    "vec3 Ambient(vec3 n) { return uAmbient * (0.8 + 0.2 * n.y); }\n"
+    "vec3 Ambient(vec3 n) { return uAmbient * (0.8 + 0.2 * n.y); }\n"                \
+    "// Untextured: the colour is the same at every pixel, so the CPU shifts it\n"  \
+    "// and makes it linear once (uAlbedo) instead of each pixel doing so.\n"       \
+    "vec3 Albedo(out vec4 base) {\n"                                                 \
+    "    if (uHasTexture == 0) {\n"                                                  \
+    "        base = uColor * vColor;\n"                                              \
+    "        return uAlbedo;\n"                                                      \
+    "    }\n"                                                                        \
+    "    base = uColor * texture(uMainTex, vUv) * vColor;\n"                         \
+    "    return ToLinear(ApplyHsv(base.rgb));\n"                                     \
+    "}\n"
 }  // namespace
 
 const char* const kLitVertex = R"(
@@ -97,13 +109,15 @@ void main() {
 
 const char* const kStandardFragment = FACESLING_LIT_COMMON R"(
 void main() {
-    vec4 base = uColor * texture(uMainTex, vUv) * vColor;
-    vec3 albedo = ToLinear(ApplyHsv(base.rgb));
+    vec4 base;
+    vec3 albedo = Albedo(base);
     vec3 toEye = normalize(uCameraPos - vWorldPos);
     vec3 n = FacingNormal(toEye);
     vec3 l = -uLightDir;
     float diffuse = max(dot(n, l), 0.0);
-    float shadow = ShadowFactor(n, l);
+    // Turned away from the light, the shadow changes nothing: skip its lookups.
+    float shadow = 1.0;
+    if (diffuse > 0.0) shadow = ShadowFactor(n, l);
     vec3 h = normalize(l + toEye);
     float highlight = diffuse > 0.0 ? pow(max(dot(n, h), 0.0), uGlossiness) * uSpecular : 0.0;
     vec3 lit = albedo * (Ambient(n) + uLightColor * diffuse * shadow)
@@ -115,12 +129,13 @@ void main() {
 const char* const kToonFragment = FACESLING_LIT_COMMON R"(
 uniform float uBands;
 void main() {
-    vec4 base = uColor * texture(uMainTex, vUv) * vColor;
-    vec3 albedo = ToLinear(ApplyHsv(base.rgb));
+    vec4 base;
+    vec3 albedo = Albedo(base);
     vec3 toEye = normalize(uCameraPos - vWorldPos);
     vec3 n = FacingNormal(toEye);
     vec3 l = -uLightDir;
-    float diffuse = max(dot(n, l), 0.0) * ShadowFactor(n, l);
+    float diffuse = max(dot(n, l), 0.0);
+    if (diffuse > 0.0) diffuse *= ShadowFactor(n, l);
     // Hard steps with a one-pixel-wide blend so band edges do not shimmer.
     float scaled = diffuse * uBands;
     float band = floor(scaled);

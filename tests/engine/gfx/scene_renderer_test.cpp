@@ -143,6 +143,49 @@ TEST_F(SceneRendererTest, ReceiverInCastersShadowIsDarker) {
                 PixelAt(image, static_cast<int>(lit.x), static_cast<int>(lit.y)).r, 3);
 }
 
+TEST_F(SceneRendererTest, ShadowsFollowWhatMovesBetweenFrames) {
+    // Three cubes over a ground; the outer two fix the shadow map's fit, so moving or
+    // turning only the middle one leaves the light's view as it was.
+    Scene scene;
+    Camera& camera = AddCamera(scene, {0, 10, 0}, Color::Black());
+    camera.GetTransform().SetEulerAngles({90, 0, 0});
+    camera.projection = CameraProjection::Orthographic;
+    camera.orthographicSize = 5.0f;
+    Light& light = AddLight(scene, Vec3{0.5f, -1.0f, 0.0f});
+    MeshRenderer& ground =
+        AddMesh(scene, MakeCube(1.0f), Colored("Standard", Color::White()), {0, -0.05f, 0});
+    ground.Owner().GetTransform().SetLocalScale({10, 0.1f, 10});
+    for (float x : {-4.0f, 4.0f})
+        AddMesh(scene, MakeCube(1.0f), Colored("Standard", Color::White()), {x, 1.5f, 0});
+    MeshRenderer& middle =
+        AddMesh(scene, MakeCube(1.0f), Colored("Standard", Color::White()), {0, 1.5f, 0});
+    scene.Touches().SetScreen({kSize, kSize});
+
+    RenderTarget target;
+    ASSERT_TRUE(target.Create(kSize, kSize));
+    SceneRendererDesc desc;
+    desc.assetsRoot = FACESLING_ASSETS_DIR;
+    SceneRenderer renderer(desc);
+    auto redAt = [&](float x) {
+        renderer.Render(scene, kSize, kSize);
+        PixelImage image = target.Read();
+        Vec3 p = camera.WorldToScreenPoint({x, 0, 0});
+        return PixelAt(image, static_cast<int>(p.x), static_cast<int>(p.y)).r;
+    };
+    // Light along (0.5, -1): a cube spanning x -0.5..0.5 shades the ground at x 0..1.5.
+    int lit = redAt(-1.0f);
+    int shaded = redAt(1.1f);
+    ASSERT_LT(shaded + 40, lit);
+
+    middle.Owner().GetTransform().SetPosition({-2, 1.5f, 0});  // shade now at -2..-0.5
+    EXPECT_GT(redAt(1.1f), shaded + 40) << "the old shadow stayed";
+    EXPECT_LT(redAt(-1.0f) + 40, lit) << "no shadow where the cube went";
+
+    // Light from the other side: the middle cube shades x -3.5..-2 instead.
+    light.GetTransform().LookAt(light.GetTransform().Position() + Vec3{-0.5f, -1.0f, 0.0f});
+    EXPECT_GT(redAt(-1.0f), shaded + 40) << "the shadow did not turn with the light";
+}
+
 TEST_F(SceneRendererTest, CamerasDrawInDepthOrderAndHonourCullingMasks) {
     Scene scene;
     Camera& back = AddCamera(scene, {0, 0, -5}, Color::Black());
