@@ -35,6 +35,10 @@ void FaceParts::Update() {
     if (status == PartsStatus::Shoot) Shoot();
 }
 
+void FaceParts::LateUpdate() {
+    FollowTurningFace();
+}
+
 void FaceParts::StoreCorrectPosition() {
     engine::SceneObject* m = mesh.Get();
     if (!m) return;

@@ -61,6 +61,7 @@ class FaceParts : public engine::Component {
     void Awake() override;
     void Start() override;
     void Update() override;
+    void LateUpdate() override;
 
   private:
     void StoreCorrectPosition();
@@ -76,6 +77,7 @@ class FaceParts : public engine::Component {
     void RotateMeshAround();
     void StopMeshRotation();
     void UpdateOrbit();
+    void FollowTurningFace();
     const std::vector<engine::Vec3>& ConstructOrbitPoints();
     std::optional<engine::Vec3> FaceCenter() const;
     // The object fixed parts ride on (the face surface's parent): the aim and the

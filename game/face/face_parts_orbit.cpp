@@ -52,6 +52,28 @@ void FaceParts::UpdateOrbit() {
     }
 }
 
+// The clone rides on the head: while the head turns with no aim move (easing back
+// after a part change) the dots and the marker follow the clone. The arrow and the
+// pulled-back model wait for the next aim move, as after activation.
+void FaceParts::FollowTurningFace() {
+    engine::SceneObject* clone = _clone.Get();
+    if (status != PartsStatus::Aim || !clone) return;
+    Vec3 aim = clone->GetTransform().Position();
+    if (aim == _lastAimPosition) return;
+    if (!_parabola) _parabola.emplace();
+    TrajectoryResult r =
+        Trajectory::Construct(GetTransform().Position(), aim, FaceCenter(), *_parabola);
+    _slingDir = r.slingDir;
+    _slingLength = r.slingLength;
+    _pullDir = r.pullDir;
+    _orbitPoints.assign(r.orbitPoints.begin(), r.orbitPoints.end());
+    if (SlingshotController* sling = SlingshotController::Instance()) {
+        sling->SetOrbitPoints(_orbitPoints);
+        sling->SetAimPosition(aim);
+    }
+    _lastAimPosition = aim;
+}
+
 const std::vector<Vec3>& FaceParts::ConstructOrbitPoints() {
     Vec3 from = GetTransform().Position();
     Vec3 to = _clone ? _clone->GetTransform().Position() : from;

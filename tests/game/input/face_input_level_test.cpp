@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "engine/math/math_util.h"
+#include "game/aim/shoot_aim.h"
+#include "game/aim/slingshot_controller.h"
 #include "game/effects/face_base.h"
 #include "game/face/face.h"
 #include "game/flow/face_parts_type.h"
@@ -86,4 +88,35 @@ TEST_F(LevelFixture, PerfectShotsAtATurnedHeadLandOnTheirPlacesAndStayThere) {
     }
     EXPECT_EQ(shots, 6);
     EXPECT_EQ(score_->score, 100);
+}
+
+// The next part comes up while the head still eases back from the last shot: its clone
+// rides on the head, and the aim marker stays on the clone before any aim move.
+TEST_F(LevelFixture, WhileTheHeadEasesBackTheAimMarkerStaysOnTheClone) {
+    BuildLevel(0);
+    game::Face* face = controller_->face.Get();
+    ASSERT_NE(face, nullptr);
+    engine::SceneObject* carrier = face->faceBase->surfaceCollider->Owner().Parent();
+    ASSERT_NE(carrier, nullptr);
+    game::FaceInput& turn = carrier->AddComponent<game::FaceInput>();
+    auto* sling = scene_.FindObjectOfType<game::SlingshotController>();
+    ASSERT_NE(sling, nullptr);
+    engine::SceneObject& marker = scene_.CreateObject("Marker");
+    sling->aim = &marker.AddComponent<game::ShootAim>();
+
+    ASSERT_TRUE(WaitForActivePart());
+    AimAndRelease({-20.0f, 10.0f});  // sideways: the head turns 20 degrees
+    ASSERT_TRUE(WaitForActivePart());
+    ASSERT_TRUE(turn.IsReturning());
+    game::PartsInput* clone = ActivePart()->CloneInput();
+    ASSERT_NE(clone, nullptr);
+    int followed = 0;
+    for (; turn.IsReturning() && followed < 120; ++followed) {
+        Frames(1);
+        const engine::Vec3 gap =
+            marker.GetTransform().Position() - clone->GetTransform().Position();
+        ASSERT_LT(gap.Magnitude(), 1e-5f) << "frame " << followed;
+    }
+    EXPECT_GT(followed, 3);
+    EXPECT_FALSE(turn.IsReturning());
 }
