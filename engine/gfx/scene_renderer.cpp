@@ -51,10 +51,10 @@ SceneRenderer::~SceneRenderer() = default;
 bool SceneRenderer::Initialize() {
     if (triedInit_) return isReady_;
     triedInit_ = true;
-    // Only the UI program is built now, as the check that GL compiles our shaders at
+    // Only the plain UI program is built now, as the check that GL compiles our shaders at
     // all; the others wait for the first thing drawn with them (a software GL takes
     // milliseconds a program, and a menu needs none of the 3D ones).
-    isReady_ = IsBuilt(ui_);
+    isReady_ = IsBuilt(uiPlain_);
     if (!isReady_) Log::Error("Renderer: built-in shaders failed; nothing will be drawn");
     return isReady_;
 }
@@ -74,6 +74,8 @@ bool SceneRenderer::IsBuilt(ShaderProgram& program) {
         {&outline_, "ToonOutline", src::kOutlineVertex, src::kOutlineFragment},
         {&unlit_, "Unlit", src::kUnlitVertex, src::kUnlitFragment},
         {&ui_, "UI", src::kUiVertex, src::kUiFragment},
+        {&uiPlain_, "UIPlain", src::kUiVertex, src::kUiPlainFragment},
+        {&uiGlyph_, "UIText", src::kUiVertex, src::kUiGlyphFragment},
         {&shadow_, "ShadowDepth", src::kShadowVertex, src::kShadowFragment}};
     for (const Source& s : sources) {
         if (s.program != &program) continue;

@@ -206,7 +206,7 @@ void SceneRenderer::DrawParticles(Renderer& renderer, Material& m, const CameraV
 
 void SceneRenderer::DrawTextLabel(Renderer& renderer, Material& m, const CameraView& view) {
     auto& label = static_cast<TextLabel&>(renderer);
-    if (label.text.empty() || !IsBuilt(ui_)) return;
+    if (label.text.empty() || !IsBuilt(uiGlyph_)) return;
     // Bake at the size the text covers on screen, judged from its world height.
     float worldHeight = label.LineHeight() * label.GetTransform().LossyScale().y;
     float distance =
@@ -224,14 +224,13 @@ void SceneRenderer::DrawTextLabel(Renderer& renderer, Material& m, const CameraV
     // Vertically centred on the object: first baseline below the block's top.
     float top = layout.height * 0.5f;
     float baseline = top - layout.ascent;
-    ui_.Use();
-    ui_.Set("uModel", label.GetTransform().LocalToWorld());
-    ui_.Set("uViewProj", view.viewProjection);
-    ui_.Set("uMode", 1);
-    ui_.Set("uColor", Multiply(m.MainColor(), label.color));
+    uiGlyph_.Use();
+    uiGlyph_.Set("uModel", label.GetTransform().LocalToWorld());
+    uiGlyph_.Set("uViewProj", view.viewProjection);
+    uiGlyph_.Set("uColor", Multiply(m.MainColor(), label.color));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, face.texture);
-    ui_.Set("uMainTex", 0);
+    uiGlyph_.Set("uMainTex", 0);
     for (const GlyphQuad& g : layout.quads) {
         float x0 = (left + g.min.x) * unit, x1 = (left + g.max.x) * unit;
         float y0 = (baseline + g.min.y) * unit, y1 = (baseline + g.max.y) * unit;

@@ -58,24 +58,35 @@ void SceneRenderer::DrawImage(const Image& image, const CameraView& view) {
     if (pixelSize.x <= 0.0f || pixelSize.y <= 0.0f) return;
     float scale = pixelSize.x / std::max(Vec3::Distance(corners[0], corners[3]), 1e-6f);
 
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    ui_.Use();
-    ui_.Set("uModel", Mat4::Identity());
-    ui_.Set("uViewProj", view.viewProjection);
-    ui_.Set("uMode", 0);
-    ui_.Set("uShape", static_cast<int>(image.shape));
-    ui_.Set("uRectSize", pixelSize);
-    // The radius is in the canvas's pixels; on screen it scales with the rect.
-    ui_.Set("uCornerRadius",
-            image.cornerRadius * std::fabs(image.GetTransform().LossyScale().x) * scale);
-    ui_.Set("uFill", image.useFill ? std::clamp(image.fillAmount, 0.0f, 1.0f) : 1.0f);
-    ui_.Set("uColor", color);
+    float fill = image.useFill ? std::clamp(image.fillAmount, 0.0f, 1.0f) : 1.0f;
+    // Most images are whole rectangles: they skip the shape's edge and fill work.
+    bool isPlain = image.shape == ImageShape::Rectangle && fill >= 1.0f;
+    ShaderProgram& program = isPlain ? uiPlain_ : ui_;
+    if (!IsBuilt(program)) return;
     const auto& sprite = image.sprite.Get();
+    // A solid untextured rectangle blends to exactly its own colour: no need to read
+    // what is under it.
+    if (isPlain && color.a >= 1.0f && !sprite) {
+        glDisable(GL_BLEND);
+    } else {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    glDepthMask(GL_FALSE);
+    program.Use();
+    program.Set("uModel", Mat4::Identity());
+    program.Set("uViewProj", view.viewProjection);
+    program.Set("uMode", 0);
+    program.Set("uShape", static_cast<int>(image.shape));
+    program.Set("uRectSize", pixelSize);
+    // The radius is in the canvas's pixels; on screen it scales with the rect.
+    program.Set("uCornerRadius",
+                image.cornerRadius * std::fabs(image.GetTransform().LossyScale().x) * scale);
+    program.Set("uFill", fill);
+    program.Set("uColor", color);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, textures_.Get(sprite ? sprite->GetTexture() : nullptr));
-    ui_.Set("uMainTex", 0);
+    program.Set("uMainTex", 0);
     Vec2 uvMin = sprite ? sprite->UvMin() : Vec2{0, 0};
     Vec2 uvMax = sprite ? sprite->UvMax() : Vec2{1, 1};
     quads_.Add(corners, uvMin, uvMax, Color::White());
@@ -105,14 +116,14 @@ void SceneRenderer::DrawText(const Text& text, const CameraView& view) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    ui_.Use();
-    ui_.Set("uModel", Mat4::Identity());
-    ui_.Set("uViewProj", view.viewProjection);
-    ui_.Set("uMode", 1);
-    ui_.Set("uColor", text.color);
+    if (!IsBuilt(uiGlyph_)) return;
+    uiGlyph_.Use();
+    uiGlyph_.Set("uModel", Mat4::Identity());
+    uiGlyph_.Set("uViewProj", view.viewProjection);
+    uiGlyph_.Set("uColor", text.color);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, face.texture);
-    ui_.Set("uMainTex", 0);
+    uiGlyph_.Set("uMainTex", 0);
     for (const GlyphQuad& g : layout.quads) {
         float x0 = left + g.min.x * unit, x1 = left + g.max.x * unit;
         float y0 = baseline + g.min.y * unit, y1 = baseline + g.max.y * unit;

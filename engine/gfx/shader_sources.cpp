@@ -67,16 +67,16 @@ namespace {
     "    vec3 n = normalize(vNormal);\n"                                              \
     "    return dot(n, toEye) < 0.0 ? -n : n;\n"                                      \
     "}\n"                                                                             \
-    "vec3 Ambient(vec3 n) { return uAmbient * (0.8 + 0.2 * n.y); }\n"                \
-    "// Untextured: the colour is the same at every pixel, so the CPU shifts it\n"  \
-    "// and makes it linear once (uAlbedo) instead of each pixel doing so.\n"       \
-    "vec3 Albedo(out vec4 base) {\n"                                                 \
-    "    if (uHasTexture == 0) {\n"                                                  \
-    "        base = uColor * vColor;\n"                                              \
-    "        return uAlbedo;\n"                                                      \
-    "    }\n"                                                                        \
-    "    base = uColor * texture(uMainTex, vUv) * vColor;\n"                         \
-    "    return ToLinear(ApplyHsv(base.rgb));\n"                                     \
+    "vec3 Ambient(vec3 n) { return uAmbient * (0.8 + 0.2 * n.y); }\n"                 \
+    "// Untextured: the colour is the same at every pixel, so the CPU shifts it\n"    \
+    "// and makes it linear once (uAlbedo) instead of each pixel doing so.\n"         \
+    "vec3 Albedo(out vec4 base) {\n"                                                  \
+    "    if (uHasTexture == 0) {\n"                                                   \
+    "        base = uColor * vColor;\n"                                               \
+    "        return uAlbedo;\n"                                                       \
+    "    }\n"                                                                         \
+    "    base = uColor * texture(uMainTex, vUv) * vColor;\n"                          \
+    "    return ToLinear(ApplyHsv(base.rgb));\n"                                      \
     "}\n"
 }  // namespace
 
@@ -260,6 +260,27 @@ void main() {
     }
     vec4 c = uColor * texture(uMainTex, vUv) * vColor;
     fragColor = vec4(c.rgb, c.a * coverage);
+}
+)";
+
+const char* const kUiPlainFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform vec4 uColor;
+uniform sampler2D uMainTex;
+out vec4 fragColor;
+void main() { fragColor = uColor * texture(uMainTex, vUv) * vColor; }
+)";
+
+const char* const kUiGlyphFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform vec4 uColor;
+uniform sampler2D uMainTex;
+out vec4 fragColor;
+void main() {
+    float ink = texture(uMainTex, vUv).r;
+    fragColor = vec4(uColor.rgb * vColor.rgb, uColor.a * vColor.a * ink);
 }
 )";
 

@@ -17,6 +17,10 @@ extern const char* const kUnlitFragment;
 // UI shapes (rectangle, rounded rectangle, circle with smooth edges) and glyphs.
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;
+// The common UI cases on their own, each with only the work it needs: a plain
+// rectangle (colour times texture) and glyphs (alpha in the red channel).
+extern const char* const kUiPlainFragment;
+extern const char* const kUiGlyphFragment;
 // Depth only, from the light.
 extern const char* const kShadowVertex;
 extern const char* const kShadowFragment;
