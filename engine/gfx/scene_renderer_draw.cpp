@@ -155,6 +155,7 @@ void SceneRenderer::DrawMesh(Renderer& renderer, const std::shared_ptr<Mesh>& me
             outline_.Set("uNormalMatrix", model.Inverse().Transposed());
             outline_.Set("uViewProj", view.viewProjection);
             outline_.Set("uOutlineWidth", outlineWidth);
+            outline_.Set("uCameraPos", view.position);
             outline_.Set("uOutlineColor", Color{c.r * 0.18f, c.g * 0.18f, c.b * 0.18f, c.a});
             glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
             glDisable(GL_STENCIL_TEST);

@@ -136,12 +136,14 @@ void main() {
     vec3 l = -uLightDir;
     float diffuse = max(dot(n, l), 0.0);
     if (diffuse > 0.0) diffuse *= ShadowFactor(n, l);
-    // Hard steps with a one-pixel-wide blend so band edges do not shimmer.
+    // Hard steps with a one-pixel-wide blend so band edges do not shimmer. Any light at
+    // all lifts a surface to the first step (a soft shade, not the ambient's near-black),
+    // and the steps stop short of full light so a face-on skin keeps its colour.
     float scaled = diffuse * uBands;
-    float band = floor(scaled);
+    float band = min(floor(scaled), uBands - 1.0);
     float edge = fwidth(scaled);
-    band += smoothstep(1.0 - edge, 1.0, fract(scaled));
-    float banded = band / uBands;
+    band = min(band + smoothstep(1.0 - edge, 1.0, fract(scaled)), uBands - 1.0);
+    float banded = diffuse > 0.0 ? mix(0.35, 0.75, band / max(uBands - 1.0, 1.0)) : 0.0;
     vec3 h = normalize(l + toEye);
     float highlight = step(0.5, pow(max(dot(n, h), 0.0), uGlossiness) * uSpecular) * 0.25 * diffuse;
     vec3 lit = albedo * (Ambient(n) + uLightColor * banded) + uLightColor * highlight;
@@ -156,11 +158,16 @@ uniform mat4 uModel;
 uniform mat4 uNormalMatrix;
 uniform mat4 uViewProj;
 uniform float uOutlineWidth;
+uniform vec3 uCameraPos;
 void main() {
     vec3 n = normalize(mat3(uNormalMatrix) * aNormal);
     vec4 world = uModel * vec4(aPosition, 1.0);
-    // Drawn after the model, only where the model left no stencil mark: the rim.
-    gl_Position = uViewProj * vec4(world.xyz + n * uOutlineWidth, 1.0);
+    // Drawn after the model, only where the model left no stencil mark: the rim. The
+    // hull is also pushed away from the eye by twice its width, so where it faces the
+    // camera it sits behind the skin and never covers a cheek or a nose in front of it;
+    // past the silhouette it still shows.
+    vec3 away = normalize(world.xyz - uCameraPos);
+    gl_Position = uViewProj * vec4(world.xyz + n * uOutlineWidth + away * (2.0 * uOutlineWidth), 1.0);
 }
 )";
 

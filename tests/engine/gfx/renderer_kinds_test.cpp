@@ -52,6 +52,24 @@ TEST_F(RendererKindsTest, ToonDrawsADarkOutlineAroundTheModel) {
     EXPECT_GT(PixelAt(image, kSize - 2, kSize / 2).g, 240);
 }
 
+// A cheek or a nose sits closer to the skin than the outline is wide: the outline rims
+// the silhouette and never paints over what is in front of the model.
+TEST_F(RendererKindsTest, ToonOutlineLeavesWhatSitsJustInFrontOfTheModelVisible) {
+    AddCamera(scene_, {0, 0, -5}, Color::White());
+    AddLight(scene_, {0, 0, 1});
+    auto cheek = std::make_shared<Material>("Unlit");
+    cheek->SetMainColor(Color::Green());
+    AddMesh(scene_, MakeSphere(0.2f), cheek, {0, 0, -0.9f});  // 0.1 out of the skin
+    auto toon = std::make_shared<Material>("Toon");
+    toon->SetMainColor(Color::Red());
+    toon->SetFloat("_OutlineWidth", 0.15f);
+    AddMesh(scene_, MakeSphere(1.0f), toon, {0, 0, 0});
+    PixelImage image = RenderScene(scene_, kSize, kSize);
+    Rgb front = PixelAt(image, kSize / 2, kSize / 2);
+    EXPECT_GT(front.g, 200) << front.r << " " << front.g << " " << front.b;
+    EXPECT_LT(front.r, 60);
+}
+
 TEST_F(RendererKindsTest, SkinnedMeshDrawsBlendedVertices) {
     AddCamera(scene_, {0, 0, -5}, Color::Black());
     auto quad = MakeQuad(1.0f);
