@@ -40,9 +40,7 @@ function recordNative(dir) {
 // A page that serves `body` (when given) as /replays/touches.txt and starts with the
 // player's save in local storage. Returns the page, its console and foreign requests.
 async function openReplayPage(browser, server, query, body) {
-  const context = await browser.newContext({...web.phone, serviceWorkers: 'block'});
-  const page = await context.newPage();
-  const log = web.watchConsole(page);
+  const {context, page, log} = await web.openPhonePage(browser);
   const printed = [];
   page.on('console', (m) => {
     if (m.type() === 'log') printed.push(m.text());
@@ -68,13 +66,8 @@ function firstDifference(expected, actual) {
 test('replaying a recorded touch stream in the browser', {skip: missing || false, timeout: 600000}, async (t) => {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'facesling-web-replay-'));
   const native = recordNative(dir);
-  const server = await web.startServer();
-  const browser = await web.launchBrowser();
-  t.after(async () => {
-    await browser.close();
-    await server.stop();
-    fs.rmSync(dir, {recursive: true, force: true});
-  });
+  const {server, browser} = await web.startSite(t);
+  t.after(() => fs.rmSync(dir, {recursive: true, force: true}));
 
   await t.test('the page reaches the same state hashes, levels and saved level as native', async () => {
     const expected = stateLines(native.lines);

@@ -8,12 +8,7 @@ import * as web from './support.js';
 const missing = web.missingPrerequisite();
 
 test('a mouse drag shoots a part, even when it strays off the canvas', {skip: missing || false, timeout: 180000}, async (t) => {
-  const server = await web.startServer();
-  const browser = await web.launchBrowser();
-  t.after(async () => {
-    await browser.close();
-    await server.stop();
-  });
+  const {server, browser} = await web.startSite(t);
   const context = await browser.newContext({viewport: {width: 1280, height: 720}, serviceWorkers: 'block'});
   const page = await context.newPage();
   await page.goto(server.url);

@@ -19,12 +19,7 @@ async function cachedPaths(page) {
 }
 
 test('the game starts offline after the first visit', {skip: missing || false, timeout: 240000}, async (t) => {
-  const server = await web.startServer();
-  const browser = await web.launchBrowser();
-  t.after(async () => {
-    await browser.close();
-    await server.stop();
-  });
+  const {server, browser} = await web.startSite(t);
   const context = await browser.newContext(web.phone);
   const page = await context.newPage();
   const log = web.watchConsole(page);

@@ -46,24 +46,18 @@ async function finishLevel(page, cdp, p, log) {
 }
 
 test('page faults', {skip: missing || false, timeout: 300000}, async (t) => {
-  const server = await web.startServer();
-  const browser = await web.launchBrowser();
-  t.after(async () => {
-    await browser.close();
-    await server.stop();
-  });
+  const {server, browser} = await web.startSite(t);
 
   await t.test('blocked storage: the game runs and a banner warns that progress is not kept', async () => {
-    const context = await browser.newContext({...web.phone, serviceWorkers: 'block'});
-    const page = await context.newPage();
-    await page.addInitScript(() => {
-      Object.defineProperty(window, 'localStorage', {
-        get() {
-          throw new DOMException('The user denied storage', 'SecurityError');
-        },
-      });
+    const {context, page, log} = await web.openPhonePage(browser, {
+      initScript: () => {
+        Object.defineProperty(window, 'localStorage', {
+          get() {
+            throw new DOMException('The user denied storage', 'SecurityError');
+          },
+        });
+      },
     });
-    const log = web.watchConsole(page);
     await page.goto(server.url);
     await web.waitForFirstFrame(page);
     const banner = page.locator('#banner');
@@ -77,16 +71,15 @@ test('page faults', {skip: missing || false, timeout: 300000}, async (t) => {
   });
 
   await t.test('storage that refuses a save: the banner says progress is not kept', async () => {
-    const context = await browser.newContext({...web.phone, serviceWorkers: 'block'});
-    const page = await context.newPage();
-    await page.addInitScript(() => {
-      const setItem = Storage.prototype.setItem;
-      Storage.prototype.setItem = function (key, value) {
-        if (key === 'facesling:prefs') throw new DOMException('The quota has been exceeded', 'QuotaExceededError');
-        return setItem.call(this, key, value);
-      };
+    const {context, page, log} = await web.openPhonePage(browser, {
+      initScript: () => {
+        const setItem = Storage.prototype.setItem;
+        Storage.prototype.setItem = function (key, value) {
+          if (key === 'facesling:prefs') throw new DOMException('The quota has been exceeded', 'QuotaExceededError');
+          return setItem.call(this, key, value);
+        };
+      },
     });
-    const log = web.watchConsole(page);
     await page.goto(server.url);
     await web.waitForFirstFrame(page);
     const banner = page.locator('#banner');
@@ -96,10 +89,7 @@ test('page faults', {skip: missing || false, timeout: 300000}, async (t) => {
   });
 
   await t.test('storage that starts refusing in the middle of a level: the level still ends', async () => {
-    const context = await browser.newContext({...web.phone, serviceWorkers: 'block'});
-    const page = await context.newPage();
-    const log = web.watchConsole(page);
-    const cdp = await context.newCDPSession(page);
+    const {context, page, log, cdp} = await web.openPhonePage(browser);
     await page.goto(server.url);
     let p = await levelAfterFirstShot(page, cdp);
     const storedBefore = await web.storedLevel(page);
@@ -135,9 +125,7 @@ test('page faults', {skip: missing || false, timeout: 300000}, async (t) => {
   }
 
   await t.test('graphics context lost, then given back: the game draws again by itself', async () => {
-    const context = await browser.newContext({...web.phone, serviceWorkers: 'block'});
-    const page = await context.newPage();
-    const log = web.watchConsole(page);
+    const {context, page, log} = await web.openPhonePage(browser);
     await page.goto(server.url);
     await web.waitForFirstFrame(page);
     await web.waitForProbe(page, (q) => q.state === 'play' && q.tray, 'play to begin', 90000);
@@ -152,10 +140,7 @@ test('page faults', {skip: missing || false, timeout: 300000}, async (t) => {
   });
 
   await t.test('graphics context lost and given back in the middle of a level: the level still ends', async () => {
-    const context = await browser.newContext({...web.phone, serviceWorkers: 'block'});
-    const page = await context.newPage();
-    const log = web.watchConsole(page);
-    const cdp = await context.newCDPSession(page);
+    const {context, page, log, cdp} = await web.openPhonePage(browser);
     await page.goto(server.url);
     await levelAfterFirstShot(page, cdp);
     const overlay = await loseContext(page);
@@ -170,9 +155,7 @@ test('page faults', {skip: missing || false, timeout: 300000}, async (t) => {
   });
 
   await t.test('graphics context lost for good: a clear message, and a tap reloads', async () => {
-    const context = await browser.newContext({...web.phone, serviceWorkers: 'block'});
-    const page = await context.newPage();
-    const log = web.watchConsole(page);
+    const {context, page, log} = await web.openPhonePage(browser);
     await page.goto(server.url);
     await web.waitForFirstFrame(page);
     const overlay = await loseContext(page);

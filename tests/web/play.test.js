@@ -18,16 +18,8 @@ function gzipSize(file) {
 }
 
 test('a level played with touches in the browser', {skip: missing || false, timeout: 600000}, async (t) => {
-  const server = await web.startServer();
-  const browser = await web.launchBrowser();
-  t.after(async () => {
-    await browser.close();
-    await server.stop();
-  });
-  const context = await browser.newContext({...web.phone, serviceWorkers: 'block'});
-  const page = await context.newPage();
-  const log = web.watchConsole(page);
-  const cdp = await context.newCDPSession(page);
+  const {server, browser} = await web.startSite(t);
+  const {context, page, log, cdp} = await web.openPhonePage(browser);
 
   await page.goto(server.url);
   const firstFrameMs = await web.waitForFirstFrame(page);

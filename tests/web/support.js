@@ -70,6 +70,29 @@ export async function launchBrowser() {
   return chromium.launch({executablePath: findChromium(), headless: true, args});
 }
 
+// The web build served on a free local port and a browser to open it, both closed when
+// test `t` ends.
+export async function startSite(t) {
+  const server = await startServer();
+  const browser = await launchBrowser();
+  t.after(async () => {
+    await browser.close();
+    await server.stop();
+  });
+  return {server, browser};
+}
+
+// A phone-sized touch page with the service worker kept out, its console collected and
+// a CDP session for touches. `initScript` runs in the page before the game does.
+export async function openPhonePage(browser, {initScript} = {}) {
+  const context = await browser.newContext({...phone, serviceWorkers: 'block'});
+  const page = await context.newPage();
+  if (initScript) await page.addInitScript(initScript);
+  const log = watchConsole(page);
+  const cdp = await context.newCDPSession(page);
+  return {context, page, log, cdp};
+}
+
 // Collects the page's console so a failing test can show what the game said.
 export function watchConsole(page) {
   const lines = [];
