@@ -26,4 +26,10 @@ void RegisterAllComponents(engine::ComponentRegistry& registry) {
     RegisterGameFeelComponents(registry);  // with the audio managers and their cues
 }
 
+engine::ComponentRegistry MakeGameComponentRegistry() {
+    engine::ComponentRegistry registry;
+    RegisterAllComponents(registry);
+    return registry;
+}
+
 }  // namespace game

@@ -7,5 +7,7 @@
 namespace game {
 
 void RegisterAllComponents(engine::ComponentRegistry& registry);
+// A registry holding exactly those, for callers that keep one of their own.
+engine::ComponentRegistry MakeGameComponentRegistry();
 
 }  // namespace game

@@ -14,8 +14,7 @@ namespace fs = std::filesystem;
 
 TEST(ShippedContent, EveryPrefabAndSceneLoadsWithoutAnError) {
     const fs::path root = FACESLING_ASSETS_DIR;
-    engine::ComponentRegistry registry;
-    game::RegisterAllComponents(registry);
+    engine::ComponentRegistry registry = game::MakeGameComponentRegistry();
     engine::Resources resources(root, &registry);
     engine::JsonSceneBuilder scenes(resources);
     int loaded = 0;

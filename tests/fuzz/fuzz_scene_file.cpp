@@ -18,11 +18,7 @@
 namespace {
 
 engine::ComponentRegistry& Registry() {
-    static engine::ComponentRegistry registry = [] {
-        engine::ComponentRegistry r;
-        game::RegisterAllComponents(r);
-        return r;
-    }();
+    static engine::ComponentRegistry registry = game::MakeGameComponentRegistry();
     return registry;
 }
 

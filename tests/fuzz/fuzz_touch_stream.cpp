@@ -32,11 +32,7 @@ constexpr int kScreenH = 1920;
 constexpr int kMaxFrames = 3000;  // keeps one input well under a second
 
 engine::ComponentRegistry& Registry() {
-    static engine::ComponentRegistry registry = [] {
-        engine::ComponentRegistry r;
-        game::RegisterAllComponents(r);
-        return r;
-    }();
+    static engine::ComponentRegistry registry = game::MakeGameComponentRegistry();
     return registry;
 }
 

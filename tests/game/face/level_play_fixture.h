@@ -38,11 +38,7 @@ class LevelFixture : public ::testing::Test {
                      &Registry()) {}
 
     static engine::ComponentRegistry& Registry() {
-        static engine::ComponentRegistry registry = [] {
-            engine::ComponentRegistry r;
-            game::RegisterAllComponents(r);
-            return r;
-        }();
+        static engine::ComponentRegistry registry = game::MakeGameComponentRegistry();
         return registry;
     }
 

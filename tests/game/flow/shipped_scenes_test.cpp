@@ -46,11 +46,7 @@ namespace {
 const fs::path kAssets = fs::path(FACESLING_TEST_DATA_DIR) / ".." / ".." / "assets";
 
 engine::ComponentRegistry& Registry() {
-    static engine::ComponentRegistry registry = [] {
-        engine::ComponentRegistry r;
-        game::RegisterAllComponents(r);
-        return r;
-    }();
+    static engine::ComponentRegistry registry = game::MakeGameComponentRegistry();
     return registry;
 }
 
