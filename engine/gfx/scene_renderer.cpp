@@ -23,14 +23,7 @@ namespace engine {
 namespace {
 
 Vec3 WorldBounds(const Mat4& model, Vec3 lo, Vec3 hi, Vec3& outMin, Vec3& outMax) {
-    outMin = {1e30f, 1e30f, 1e30f};
-    outMax = {-1e30f, -1e30f, -1e30f};
-    for (int i = 0; i < 8; ++i) {
-        Vec3 corner{i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z};
-        Vec3 w = model.MultiplyPoint3x4(corner);
-        outMin = Vec3::Min(outMin, w);
-        outMax = Vec3::Max(outMax, w);
-    }
+    model.TransformBox(lo, hi, outMin, outMax);
     return (outMin + outMax) * 0.5f;
 }
 

@@ -32,6 +32,8 @@ struct Mat4 {
     // Affine transform (ignores the projective row).
     Vec3 MultiplyPoint3x4(Vec3 p) const;
     Vec3 MultiplyVector(Vec3 v) const;
+    // The axis-aligned box around the affine image of the box lo..hi (its eight corners).
+    void TransformBox(Vec3 lo, Vec3 hi, Vec3& outMin, Vec3& outMax) const;
     Mat4 Inverse() const;
     Mat4 Transposed() const;
 };

@@ -13,21 +13,11 @@ namespace {
 
 void AddMesh(ModelBounds& bounds, const engine::Mesh* mesh, const engine::Mat4& toFrame) {
     if (!mesh || mesh->VertexCount() == 0) return;
-    const engine::Vec3 lo = mesh->BoundsMin(), hi = mesh->BoundsMax();
-    for (int corner = 0; corner < 8; ++corner) {
-        const engine::Vec3 local{(corner & 1) ? hi.x : lo.x, (corner & 2) ? hi.y : lo.y,
-                                 (corner & 4) ? hi.z : lo.z};
-        const engine::Vec3 p = toFrame.MultiplyPoint3x4(local);
-        if (!bounds.hasMesh) {
-            bounds.min = bounds.max = p;
-            bounds.hasMesh = true;
-            continue;
-        }
-        bounds.min = {std::min(bounds.min.x, p.x), std::min(bounds.min.y, p.y),
-                      std::min(bounds.min.z, p.z)};
-        bounds.max = {std::max(bounds.max.x, p.x), std::max(bounds.max.y, p.y),
-                      std::max(bounds.max.z, p.z)};
-    }
+    engine::Vec3 lo, hi;
+    toFrame.TransformBox(mesh->BoundsMin(), mesh->BoundsMax(), lo, hi);
+    bounds.min = bounds.hasMesh ? engine::Vec3::Min(bounds.min, lo) : lo;
+    bounds.max = bounds.hasMesh ? engine::Vec3::Max(bounds.max, hi) : hi;
+    bounds.hasMesh = true;
 }
 
 template <class RendererT>

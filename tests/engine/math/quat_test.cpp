@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/math/mat4.h"
 #include "engine/math/quat.h"
 
@@ -138,4 +140,30 @@ TEST(Quat, SlerpAndAngle) {
     Quat negB{-b.x, -b.y, -b.z, -b.w};
     EXPECT_EQ(negB, b) << "q and -q are the same turn";
     EXPECT_NEAR(Quat::Angle(a, Quat::Slerp(a, negB, 0.5f)), 45.0f, 1e-3f);
+}
+
+// The box around a transformed box: a turn widens it, a move and a scale carry it.
+TEST(Mat4, TransformBoxBoundsEveryTransformedCorner) {
+    struct Case {
+        const char* name;
+        Mat4 m;
+        Vec3 min, max;
+    };
+    const float h = std::sqrt(2.0f);  // a unit half-size turned 45 degrees reaches this far
+    const Case cases[] = {
+        {"identity", Mat4::Identity(), {-1, -1, -1}, {1, 1, 1}},
+        {"moved and scaled",
+         Mat4::TRS({1, 2, 3}, Quat::Identity(), {2, 1, 1}),
+         {-1, 1, 2},
+         {3, 3, 4}},
+        {"turned 45 degrees about z", Mat4::Rotate(Quat::Euler(0, 0, 45)), {-h, -h, -1}, {h, h, 1}},
+        {"mirrored in x", Mat4::Scale({-1, 1, 1}), {-1, -1, -1}, {1, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Vec3 lo, hi;
+        c.m.TransformBox({-1, -1, -1}, {1, 1, 1}, lo, hi);
+        EXPECT_EQ(lo, c.min);
+        EXPECT_EQ(hi, c.max);
+    }
 }
