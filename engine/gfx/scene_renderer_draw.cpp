@@ -64,6 +64,18 @@ Vec3 LinearAlbedo(Color c, Vec3 shift) {
     return {linear(rgb.x), linear(rgb.y), linear(rgb.z)};
 }
 
+// Front faces wind clockwise on screen (the left-handed world seen through a GL
+// projection); a mirroring transform winds them the other way.
+void ApplyFaceCulling(Material::Cull cull, const Mat4& model) {
+    if (cull == Material::Cull::None) {
+        glDisable(GL_CULL_FACE);
+        return;
+    }
+    glEnable(GL_CULL_FACE);
+    glCullFace(cull == Material::Cull::Back ? GL_BACK : GL_FRONT);
+    glFrontFace(model.Determinant3x3() < 0.0f ? GL_CCW : GL_CW);
+}
+
 }  // namespace
 
 void SceneRenderer::SetLitUniforms(ShaderProgram& p, Renderer& renderer, Material& m,
@@ -127,6 +139,8 @@ void SceneRenderer::DrawMesh(Renderer& renderer, const std::shared_ptr<Mesh>& me
     if (!IsBuilt(program)) return;
     glBindVertexArray(gpu->vao);
     glVertexAttrib4f(3, 1.0f, 1.0f, 1.0f, 1.0f);
+    // Half of a closed model faces away: skipping it halves what a CPU-drawn frame rasterises.
+    ApplyFaceCulling(m.FaceCulling(), renderer.GetTransform().LocalToWorld());
     if (&program == &unlit_) {
         SetUnlitUniforms(program, m, Color::White(), view);
         program.Set("uModel", renderer.GetTransform().LocalToWorld());
@@ -162,6 +176,7 @@ void SceneRenderer::DrawMesh(Renderer& renderer, const std::shared_ptr<Mesh>& me
             ++stats_.drawCalls;
         }
     }
+    glDisable(GL_CULL_FACE);
     glBindVertexArray(0);
     ++stats_.drawCalls;
     stats_.triangles += gpu->indexCount / 3;

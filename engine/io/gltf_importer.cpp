@@ -216,6 +216,8 @@ class Importer {
                                     static_cast<float>(c[2]), static_cast<float>(c[3])});
         material->SetMainTexture(TextureAt(g.pbrMetallicRoughness.baseColorTexture.index));
         if (g.alphaMode == "BLEND") material->SetRenderQueue(Material::kTransparentDefaultQueue);
+        if (g.doubleSided)
+            material->SetInt(Material::kCullProperty, static_cast<int>(Material::Cull::None));
         // Numeric extras are shader parameters ("_Glossiness": 0.2).
         if (g.extras.IsObject())
             for (const std::string& key : g.extras.Keys())

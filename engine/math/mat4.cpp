@@ -127,6 +127,12 @@ Mat4 Mat4::Transposed() const {
     return r;
 }
 
+float Mat4::Determinant3x3() const {
+    return At(0, 0) * (At(1, 1) * At(2, 2) - At(1, 2) * At(2, 1)) -
+           At(0, 1) * (At(1, 0) * At(2, 2) - At(1, 2) * At(2, 0)) +
+           At(0, 2) * (At(1, 0) * At(2, 1) - At(1, 1) * At(2, 0));
+}
+
 Mat4 Mat4::Inverse() const {
     // Cofactor expansion; a singular matrix inverts to identity.
     const float* a = m;

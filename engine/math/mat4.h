@@ -36,6 +36,8 @@ struct Mat4 {
     void TransformBox(Vec3 lo, Vec3 hi, Vec3& outMin, Vec3& outMax) const;
     Mat4 Inverse() const;
     Mat4 Transposed() const;
+    // Of the linear (3 x 3) part: negative when the transform mirrors.
+    float Determinant3x3() const;
 };
 
 }  // namespace engine

@@ -76,6 +76,11 @@ int Material::GetInt(std::string_view name, int fallback) const {
     return it == ints_.end() ? fallback : it->second;
 }
 
+Material::Cull Material::FaceCulling() const {
+    int value = GetInt(kCullProperty, static_cast<int>(Cull::Back));
+    return value == 0 ? Cull::None : value == 1 ? Cull::Front : Cull::Back;
+}
+
 bool Material::HasInt(std::string_view name) const {
     return ints_.find(name) != ints_.end();
 }

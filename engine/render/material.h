@@ -63,6 +63,12 @@ class Material {
     bool IsKeywordEnabled(std::string_view keyword) const;
     const std::set<std::string, std::less<>>& Keywords() const { return keywords_; }
 
+    // Which faces of a mesh are skipped: "_Cull" 0 none (double-sided), 1 front, 2 back
+    // (the default, as for a glTF material that is not double-sided).
+    enum class Cull { None = 0, Front = 1, Back = 2 };
+    static constexpr const char* kCullProperty = "_Cull";
+    Cull FaceCulling() const;
+
     // Opaque shaders start at 2000, "Sprite" and "UI" at 3000.
     int RenderQueue() const { return renderQueue_; }
     void SetRenderQueue(int queue) { renderQueue_ = queue; }

@@ -122,6 +122,39 @@ TEST_F(RendererKindsTest, SpriteParticlesAndTextLabelPutInkOnScreen) {
     EXPECT_GT(InkCount(image), textInk);
 }
 
+// A quad is one-sided unless its material says otherwise; a mirrored transform keeps
+// the side it shows (its winding flips with it).
+TEST_F(RendererKindsTest, FacesTurnedAwayAreSkippedUnlessTheMaterialIsDoubleSided) {
+    struct Case {
+        const char* name;
+        Vec3 euler;
+        Vec3 scale;
+        int cull;  // -1: the material leaves "_Cull" unset
+        bool isDrawn;
+    };
+    const Case cases[] = {
+        {"front, default", {0, 0, 0}, {1, 1, 1}, -1, true},
+        {"back, default", {0, 180, 0}, {1, 1, 1}, -1, false},
+        {"back, double-sided", {0, 180, 0}, {1, 1, 1}, 0, true},
+        {"front, front faces culled", {0, 0, 0}, {1, 1, 1}, 1, false},
+        {"back, front faces culled", {0, 180, 0}, {1, 1, 1}, 1, true},
+        {"front, mirrored in x", {0, 0, 0}, {-1, 1, 1}, -1, true},
+        {"back, mirrored in x", {0, 180, 0}, {-1, 1, 1}, -1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene scene;
+        AddCamera(scene, {0, 0, -5}, Color::Black());
+        auto unlit = std::make_shared<Material>("Unlit");
+        if (c.cull >= 0) unlit->SetInt(Material::kCullProperty, c.cull);
+        MeshRenderer& quad = AddMesh(scene, MakeQuad(2.0f), unlit, {0, 0, 0});
+        quad.GetTransform().SetEulerAngles(c.euler);
+        quad.GetTransform().SetLocalScale(c.scale);
+        PixelImage image = RenderScene(scene, kSize, kSize);
+        EXPECT_EQ(IsInk(PixelAt(image, kSize / 2, kSize / 2)), c.isDrawn);
+    }
+}
+
 TEST_F(RendererKindsTest, MeshUploadsOnlyWhenItsRevisionMoves) {
     MeshCache cache;
     auto mesh = MakeQuad();

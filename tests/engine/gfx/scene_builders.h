@@ -48,7 +48,8 @@ inline std::shared_ptr<Mesh> MakeQuad(float edge = 1.0f) {
     return mesh;
 }
 
-// A smooth sphere of the given radius (rings x segments quads).
+// A smooth sphere of the given radius (rings x segments quads), wound like every model:
+// clockwise seen from outside.
 inline std::shared_ptr<Mesh> MakeSphere(float radius = 1.0f, int rings = 24, int segments = 32) {
     auto mesh = std::make_shared<Mesh>("sphere");
     std::vector<Vec3> p, n;
@@ -67,7 +68,7 @@ inline std::shared_ptr<Mesh> MakeSphere(float radius = 1.0f, int rings = 24, int
         for (int s = 0; s < segments; ++s) {
             auto a = static_cast<std::uint32_t>(r * (segments + 1) + s);
             auto b = a + static_cast<std::uint32_t>(segments + 1);
-            idx.insert(idx.end(), {a, b, a + 1, a + 1, b, b + 1});
+            idx.insert(idx.end(), {a, a + 1, b, a + 1, b + 1, b});
         }
     mesh->SetPositions(std::move(p));
     mesh->SetNormals(std::move(n));

@@ -97,6 +97,7 @@ std::vector<std::uint8_t> MakeMouthGlb() {
         {{"name", "lipstick"},
          {"pbrMetallicRoughness",
           {{"baseColorFactor", {1, 0, 0, 1}}, {"baseColorTexture", {{"index", 0}}}}},
+         {"doubleSided", true},
          {"extras", {{"shader", "Toon"}, {"_Hue", 0.25}}}}};
     gltf["meshes"] = {{{"name", "mouthMesh"},
                        {"primitives",

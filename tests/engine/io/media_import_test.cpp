@@ -83,6 +83,7 @@ TEST_F(MediaTest, AGlbWithMorphTargetsImportsAsAPrefabOfMeshObjects) {
     EXPECT_EQ(material->ShaderName(), "Toon");
     EXPECT_EQ(material->MainColor(), engine::Color(1, 0, 0, 1));
     EXPECT_FLOAT_EQ(material->GetFloat("_Hue", -1), 0.25f);
+    EXPECT_EQ(material->FaceCulling(), engine::Material::Cull::None) << "doubleSided";
     ASSERT_TRUE(material->MainTexture());
     EXPECT_EQ(material->MainTexture()->Width(), 2);
     EXPECT_EQ(material->MainTexture()->GetPixel(0, 0), engine::Color(0, 1, 0, 1));

@@ -167,3 +167,11 @@ TEST(Mat4, TransformBoxBoundsEveryTransformedCorner) {
         EXPECT_EQ(hi, c.max);
     }
 }
+
+// The sign tells the renderer which way a mesh's faces wind on screen.
+TEST(Mat4, DeterminantIsTheVolumeScaleAndTurnsNegativeWhenMirrored) {
+    EXPECT_NEAR(Mat4::TRS({5, 6, 7}, Quat::Euler(30, 40, 50), {2, 3, 4}).Determinant3x3(), 24.0f,
+                1e-3f);
+    EXPECT_NEAR(Mat4::TRS({}, Quat::Euler(0, 90, 0), {-1, 1, 1}).Determinant3x3(), -1.0f, 1e-5f);
+    EXPECT_NEAR(Mat4::Scale({-1, -1, 1}).Determinant3x3(), 1.0f, 1e-6f);
+}
