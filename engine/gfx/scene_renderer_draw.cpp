@@ -196,8 +196,13 @@ void SceneRenderer::DrawSprite(Renderer& renderer, Material& m, const CameraView
     if (sr.flipY) std::swap(uvMin.y, uvMax.y);
     SetUnlitUniforms(unlit_, m, sr.color, view);
     unlit_.Set("uModel", sr.GetTransform().LocalToWorld());
-    glBindTexture(GL_TEXTURE_2D,
-                  textures_.Get(sprite->GetTexture() ? sprite->GetTexture() : m.MainTexture()));
+    const std::shared_ptr<Texture>& texture =
+        sprite->GetTexture() ? sprite->GetTexture() : m.MainTexture();
+    glBindTexture(GL_TEXTURE_2D, textures_.Get(texture));
+    // An opaque picture (a backdrop, say) looks the same unblended, and blending every
+    // pixel of a screen-sized sprite is a large part of a CPU-drawn frame.
+    if (Multiply(m.MainColor(), sr.color).a >= 1.0f && textures_.IsOpaque(texture))
+        glDisable(GL_BLEND);
     quads_.Add(corners, uvMin, uvMax, Color::White());
     quads_.Flush();
     ++stats_.drawCalls;

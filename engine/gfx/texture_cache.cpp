@@ -38,8 +38,19 @@ unsigned TextureCache::Get(const std::shared_ptr<Texture>& texture) {
     if (it->second.revision != texture->Revision()) {
         Upload(*texture, it->second.id);
         it->second.revision = texture->Revision();
+        const std::vector<std::uint8_t>& rgba = texture->Pixels();
+        bool isOpaque = true;
+        for (size_t i = 3; i < rgba.size() && isOpaque; i += 4) isOpaque = rgba[i] == 255;
+        it->second.isOpaque = isOpaque;
     }
     return it->second.id;
+}
+
+bool TextureCache::IsOpaque(const std::shared_ptr<Texture>& texture) const {
+    if (!texture || !texture->IsValid()) return true;
+    auto it = entries_.find(texture.get());
+    return it != entries_.end() && it->second.revision == texture->Revision() &&
+           it->second.isOpaque;
 }
 
 void TextureCache::Prune() {

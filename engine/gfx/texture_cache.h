@@ -20,6 +20,9 @@ class TextureCache {
 
     // The GL name for `texture`; the white texture for null or invalid ones.
     unsigned Get(const std::shared_ptr<Texture>& texture);
+    // Whether every pixel of `texture`'s last upload has full alpha (true for the white
+    // texture): drawn untinted it covers what is behind and needs no blending.
+    bool IsOpaque(const std::shared_ptr<Texture>& texture) const;
     unsigned White();
     void Prune();
 
@@ -28,6 +31,7 @@ class TextureCache {
         std::weak_ptr<Texture> source;
         unsigned id = 0;
         std::uint64_t revision = 0;
+        bool isOpaque = false;
     };
     static void Upload(const Texture& texture, unsigned id);
 

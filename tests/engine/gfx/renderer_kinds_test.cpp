@@ -4,6 +4,7 @@
 #include "engine/gfx/mesh_cache.h"
 #include "engine/gfx/shader_program.h"
 #include "engine/gfx/shader_sources.h"
+#include "engine/gfx/texture_cache.h"
 #include "engine/log/log.h"
 #include "engine/render/particle_renderer.h"
 #include "engine/render/skinned_mesh_renderer.h"
@@ -168,6 +169,19 @@ TEST_F(RendererKindsTest, MeshUploadsOnlyWhenItsRevisionMoves) {
     mesh.reset();
     cache.Prune();
     EXPECT_EQ(cache.Size(), 0u);
+}
+
+// Whether a sprite may skip blending: every pixel opaque, as of the texture's last edit.
+TEST_F(RendererKindsTest, TextureOpacityFollowsItsPixels) {
+    TextureCache cache;
+    auto texture = Texture::Solid("sky", Color{0.6f, 0.8f, 0.9f, 1.0f}, 4, 4);
+    cache.Get(texture);
+    EXPECT_TRUE(cache.IsOpaque(texture));
+    texture->SetPixel(2, 3, Color{1, 1, 1, 0.5f});
+    EXPECT_FALSE(cache.IsOpaque(texture)) << "an edit not yet uploaded is not trusted";
+    cache.Get(texture);
+    EXPECT_FALSE(cache.IsOpaque(texture));
+    EXPECT_TRUE(cache.IsOpaque(nullptr)) << "no texture draws with the white one";
 }
 
 TEST_F(RendererKindsTest, ShadersCompileAsGlslEs300) {

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
 
 #include <stb_image.h>
 
@@ -115,6 +118,34 @@ TEST(BakedSprites, HaveTheirSizesTransparentCornersAndASolidShape) {
         EXPECT_GT(partial, 0) << "anti-aliased edges";
         stbi_image_free(pixels);
     }
+}
+
+// The backdrop draws opaque over the whole view; its rim must be the game camera's own
+// background colour, or the edge of the sprite would show as a seam.
+TEST(BakedSprites, TheBackdropIsOpaqueWithARimOfTheGameCamerasSky) {
+    std::ifstream sceneFile(std::string(FACESLING_ASSETS_DIR) + "/Scenes/GameScene.json");
+    ASSERT_TRUE(sceneFile);
+    nlohmann::json scene = nlohmann::json::parse(sceneFile);
+    std::vector<float> sky;
+    for (const auto& object : scene["objects"])
+        if (object["name"] == "Main Camera")
+            for (const auto& component : object["components"])
+                if (component["type"] == "Camera")
+                    sky = component["fields"]["backgroundColor"].get<std::vector<float>>();
+    ASSERT_EQ(sky.size(), 4u);
+
+    const auto& bytes = testing::BakedBytes("Sprites/backdrop.png");
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* pixels =
+        stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
+    ASSERT_NE(pixels, nullptr);
+    for (int i = 0; i < w * h; ++i) ASSERT_EQ(pixels[i * 4 + 3], 255) << "pixel " << i;
+    for (int channel = 0; channel < 3; ++channel) {
+        EXPECT_NEAR(pixels[channel], sky[channel] * 255.0f, 1.0f) << "corner, channel " << channel;
+        const int centre = ((h / 2) * w + w / 2) * 4 + channel;
+        EXPECT_GT(pixels[centre], pixels[channel]) << "the glow is lighter in the middle";
+    }
+    stbi_image_free(pixels);
 }
 
 }  // namespace

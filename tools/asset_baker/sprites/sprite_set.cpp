@@ -100,6 +100,21 @@ SpriteCanvas Dot() {
     return canvas;
 }
 
+// The glow behind the head, already laid over the sky (the game camera's background
+// colour) so it draws opaque: a see-through sprite the size of the screen costs a
+// software GL a blend at every pixel.
+SpriteCanvas Backdrop() {
+    const Color sky{0.62f, 0.84f, 0.93f, 1.0f};
+    SpriteCanvas canvas(64, 64);
+    canvas.Fill([](Vec2) { return -1.0f; }, sky);
+    canvas.FillSoft(
+        [](Vec2 p) {
+            return CircleDistance(p, {32, 32}, 0);
+        },
+        Color{1.0f, 1.0f, 1.0f, 0.55f}, 12, 30);
+    return canvas;
+}
+
 SpriteCanvas AimRing() {
     SpriteCanvas canvas(128, 128);
     canvas.Fill([](Vec2 p) { return std::fabs(CircleDistance(p, {64, 64}, 52)) - 6; }, kWhite);
@@ -247,6 +262,7 @@ std::vector<BakedFile> BuildSprites() {
     files.push_back(Png("star_empty", Star(true)));
     files.push_back(Png("arrow", Arrow()));
     files.push_back(Png("dot", Dot()));
+    files.push_back(Png("backdrop", Backdrop()));
     files.push_back(Png("aim_ring", AimRing()));
     files.push_back(Png("answer_ring", DashedRing()));
     files.push_back(Png("button_round", ButtonRound()));
