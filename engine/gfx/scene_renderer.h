@@ -84,8 +84,12 @@ class SceneRenderer {
     void DrawTextLabel(Renderer& renderer, Material& material, const CameraView& view);
     void DrawImage(const Image& image, const CameraView& view);
     void DrawText(const Text& text, const CameraView& view);
-    void SetLitUniforms(ShaderProgram& program, Renderer& renderer, Material& material,
-                        const CameraView& view);
+    struct ModelMatrices {
+        Mat4 model;
+        Mat4 normal;  // inverse transpose of the model: turns normals
+    };
+    void SetLitUniforms(ShaderProgram& program, const Renderer& renderer,
+                        const ModelMatrices& model, Material& material, const CameraView& view);
     void SetUnlitUniforms(ShaderProgram& program, const Material& material, Color tint,
                           const CameraView& view);
     ShaderProgram& ProgramFor(const Material& material);

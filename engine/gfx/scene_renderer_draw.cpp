@@ -78,12 +78,12 @@ void ApplyFaceCulling(Material::Cull cull, const Mat4& model) {
 
 }  // namespace
 
-void SceneRenderer::SetLitUniforms(ShaderProgram& p, Renderer& renderer, Material& m,
+void SceneRenderer::SetLitUniforms(ShaderProgram& p, const Renderer& renderer,
+                                   const ModelMatrices& model, Material& m,
                                    const CameraView& view) {
-    Mat4 model = renderer.GetTransform().LocalToWorld();
     p.Use();
-    p.Set("uModel", model);
-    p.Set("uNormalMatrix", model.Inverse().Transposed());
+    p.Set("uModel", model.model);
+    p.Set("uNormalMatrix", model.normal);
     p.Set("uViewProj", view.viewProjection);
     p.Set("uLightViewProj", lightViewProj_);
     p.Set("uTexOffset", m.MainTextureOffset());
@@ -139,11 +139,13 @@ void SceneRenderer::DrawMesh(Renderer& renderer, const std::shared_ptr<Mesh>& me
     if (!IsBuilt(program)) return;
     glBindVertexArray(gpu->vao);
     glVertexAttrib4f(3, 1.0f, 1.0f, 1.0f, 1.0f);
+    // One walk up the hierarchy serves the culling, the model and its outline hull.
+    const Mat4 model = renderer.GetTransform().LocalToWorld();
     // Half of a closed model faces away: skipping it halves what a CPU-drawn frame rasterises.
-    ApplyFaceCulling(m.FaceCulling(), renderer.GetTransform().LocalToWorld());
+    ApplyFaceCulling(m.FaceCulling(), model);
     if (&program == &unlit_) {
         SetUnlitUniforms(program, m, Color::White(), view);
-        program.Set("uModel", renderer.GetTransform().LocalToWorld());
+        program.Set("uModel", model);
         glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
     } else {
         float outlineWidth = &program == &toon_ ? m.GetFloat("_OutlineWidth", 0.02f) : 0.0f;
@@ -157,16 +159,16 @@ void SceneRenderer::DrawMesh(Renderer& renderer, const std::shared_ptr<Mesh>& me
             glStencilFunc(GL_ALWAYS, mark, 0xFF);
             glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
         }
-        SetLitUniforms(program, renderer, m, view);
+        const ModelMatrices matrices{model, model.Inverse().Transposed()};
+        SetLitUniforms(program, renderer, matrices, m, view);
         glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
         if (mark) {
-            Mat4 model = renderer.GetTransform().LocalToWorld();
             Color c = m.MainColor();
             glStencilFunc(GL_NOTEQUAL, mark, 0xFF);
             glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
             outline_.Use();
-            outline_.Set("uModel", model);
-            outline_.Set("uNormalMatrix", model.Inverse().Transposed());
+            outline_.Set("uModel", matrices.model);
+            outline_.Set("uNormalMatrix", matrices.normal);
             outline_.Set("uViewProj", view.viewProjection);
             outline_.Set("uOutlineWidth", outlineWidth);
             outline_.Set("uCameraPos", view.position);
