@@ -5,46 +5,18 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <memory>
-#include <string>
 
-#include "engine/io/memory_preference_store.h"
-#include "engine/log/log.h"
+#include "bench/game_moments.h"
 #include "engine/platform/headless/frame_driver.h"
-#include "game/app/game_session.h"
-#include "game/face/face_parts_controller.h"
 
 namespace {
 
+using bench::IsAt;
+using bench::Moment;
+using bench::PerfectBotSession;
+
 constexpr float kStep = engine::FrameDriver::kDefaultStep;
 constexpr double kBudgetMicros = 1e6 / 60.0 * 0.01;
-
-std::unique_ptr<game::GameSession> PerfectBotSession(int levels = -1) {
-    engine::Log::SetStderrLevel(engine::LogLevel::Error);
-    game::AppOptions options;
-    options.headless = true;
-    options.bot = game::BotKind::Perfect;
-    options.levels = levels;
-    std::string error;
-    auto session = game::GameSession::Create(options, error,
-                                             std::make_unique<engine::MemoryPreferenceStore>());
-    if (!session || !session->Start()) return nullptr;
-    return session;
-}
-
-enum class Moment { MidAim, MidFlight };
-
-// Whether the frame about to run is one the benchmark times.
-bool IsAt(Moment moment, engine::Scene& scene) {
-    game::FacePartsController* controller = scene.FindObjectOfType<game::FacePartsController>();
-    if (!controller || controller->ActiveIndex() < 0) return false;
-    if (moment == Moment::MidFlight) return controller->IsActivePartInFlight();
-    const game::FaceParts* part = controller->GetParts(controller->ActiveIndex());
-    const auto& touches = scene.Touches();
-    return part && part->status == game::PartsStatus::Aim && touches.TouchCount() > 0 &&
-           (touches.GetTouch(0).phase == engine::TouchPhase::Began ||
-            touches.GetTouch(0).phase == engine::TouchPhase::Moved);
-}
 
 void BM_GameFrame(benchmark::State& state) {
     const Moment moment = static_cast<Moment>(state.range(0));
@@ -61,7 +33,7 @@ void BM_GameFrame(benchmark::State& state) {
         state.ResumeTiming();
         session->Frame(kStep);
     }
-    state.SetLabel(moment == Moment::MidAim ? "mid-aim" : "mid-flight");
+    state.SetLabel(bench::MomentLabel(moment));
     state.counters["budget_us"] = kBudgetMicros;
 }
 

@@ -11,11 +11,11 @@
 #include <cstdlib>
 #include <vector>
 
+#include "bench/hidden_gl_window.h"
 #include "engine/gfx/gl.h"
 #include "engine/gfx/png_writer.h"
 #include "engine/gfx/render_target.h"
 #include "engine/gfx/scene_renderer.h"
-#include "engine/platform/gl_window.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
@@ -125,16 +125,7 @@ void BuildScene(Scene& scene, int width, int height) {
 
 void BM_RenderFrame(benchmark::State& state) {
     const int width = 1080, height = 1920;
-    // One hidden window (and GL context) for every run of the benchmark.
-    static GlWindow window;
-    GlWindowDesc wd;
-    wd.isVisible = false;
-    wd.width = wd.height = 64;
-    wd.samples = 0;
-    if (!window.IsOpen() && !window.Open(wd)) {
-        state.SkipWithError(window.ErrorMessage().c_str());
-        return;
-    }
+    if (!bench::EnsureHiddenGlWindow(state)) return;
     {
         RenderTarget target;
         if (!target.Create(width, height, static_cast<int>(state.range(0)))) {
@@ -159,8 +150,7 @@ void BM_RenderFrame(benchmark::State& state) {
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                     .count());
         }
-        std::sort(frames.begin(), frames.end());
-        double median = frames.empty() ? 0.0 : frames[frames.size() / 2];
+        const double median = bench::Median(frames);
         state.counters["median_ms"] = median;
         state.counters["budget_ratio"] = median / 16.7;
         state.counters["triangles"] = renderer.Stats().triangles;

@@ -6,61 +6,32 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <memory>
 #include <vector>
 
+#include "bench/game_moments.h"
+#include "bench/hidden_gl_window.h"
 #include "engine/gfx/gl.h"
 #include "engine/gfx/png_writer.h"
 #include "engine/gfx/render_target.h"
 #include "engine/gfx/scene_renderer.h"
-#include "engine/io/memory_preference_store.h"
-#include "engine/log/log.h"
-#include "engine/platform/gl_window.h"
 #include "engine/platform/headless/frame_driver.h"
-#include "game/app/game_session.h"
-#include "game/face/face_parts_controller.h"
 
 namespace {
 
 using namespace engine;
+using bench::IsAt;
+using bench::Moment;
 
-constexpr int kWidth = 1080, kHeight = 1920;
+constexpr int kWidth = 1080, kHeight = 1920;  // the headless game's own screen
 constexpr float kStep = FrameDriver::kDefaultStep;
-
-enum class Moment { MidAim, MidFlight };
-
-bool IsAt(Moment moment, Scene& scene) {
-    auto* controller = scene.FindObjectOfType<game::FacePartsController>();
-    if (!controller || controller->ActiveIndex() < 0) return false;
-    if (moment == Moment::MidFlight) return controller->IsActivePartInFlight();
-    const game::FaceParts* part = controller->GetParts(controller->ActiveIndex());
-    return part && part->status == game::PartsStatus::Aim && scene.Touches().TouchCount() > 0;
-}
 
 void BM_GameSceneFrame(benchmark::State& state) {
     const Moment moment = static_cast<Moment>(state.range(0));
-    static GlWindow window;  // one hidden window (and GL context) for every run
-    GlWindowDesc wd;
-    wd.isVisible = false;
-    wd.width = wd.height = 64;
-    wd.samples = 0;
-    if (!window.IsOpen() && !window.Open(wd)) {
-        state.SkipWithError(window.ErrorMessage().c_str());
-        return;
-    }
-    Log::SetStderrLevel(LogLevel::Error);
-    game::AppOptions options;
-    options.headless = true;
-    options.bot = game::BotKind::Perfect;
-    options.width = kWidth;
-    options.height = kHeight;
-    std::string error;
-    auto session =
-        game::GameSession::Create(options, error, std::make_unique<MemoryPreferenceStore>());
-    if (!session || !session->Start()) {
+    if (!bench::EnsureHiddenGlWindow(state)) return;
+    auto session = bench::PerfectBotSession();
+    if (!session) {
         state.SkipWithError("the game scene could not be set up (assets?)");
         return;
     }
@@ -92,12 +63,11 @@ void BM_GameSceneFrame(benchmark::State& state) {
                 .count());
         isDrawing = false;
     }
-    std::sort(frames.begin(), frames.end());
-    double median = frames.empty() ? 0.0 : frames[frames.size() / 2];
+    const double median = bench::Median(frames);
     state.counters["median_ms"] = median;
     state.counters["budget_ratio"] = median / 16.7;
     state.counters["draw_calls"] = renderer.Stats().drawCalls;
-    state.SetLabel(moment == Moment::MidAim ? "mid-aim" : "mid-flight");
+    state.SetLabel(bench::MomentLabel(moment));
     // To look at the frame: FACESLING_BENCH_SHOT=frame.png
     if (const char* shot = std::getenv("FACESLING_BENCH_SHOT")) WritePng(shot, target.Read());
 }

@@ -31,16 +31,21 @@ int InkCount(const PixelImage& image) {
 
 class RendererKindsTest : public GlTest {
   protected:
+    // A red toon sphere of radius 1 at the origin, its outline 0.15 wide, lit head-on.
+    void AddOutlinedToonSphere() {
+        AddLight(scene_, {0, 0, 1});
+        auto toon = std::make_shared<Material>("Toon");
+        toon->SetMainColor(Color::Red());
+        toon->SetFloat("_OutlineWidth", 0.15f);
+        AddMesh(scene_, MakeSphere(1.0f), toon, {0, 0, 0});
+    }
+
     Scene scene_;
 };
 
 TEST_F(RendererKindsTest, ToonDrawsADarkOutlineAroundTheModel) {
     AddCamera(scene_, {0, 0, -5}, Color::White());
-    AddLight(scene_, {0, 0, 1});
-    auto toon = std::make_shared<Material>("Toon");
-    toon->SetMainColor(Color::Red());
-    toon->SetFloat("_OutlineWidth", 0.15f);
-    AddMesh(scene_, MakeSphere(1.0f), toon, {0, 0, 0});
+    AddOutlinedToonSphere();
     PixelImage image = RenderScene(scene_, kSize, kSize);
     Rgb face = PixelAt(image, kSize / 2, kSize / 2);
     EXPECT_GT(face.r, 150);
@@ -57,14 +62,10 @@ TEST_F(RendererKindsTest, ToonDrawsADarkOutlineAroundTheModel) {
 // the silhouette and never paints over what is in front of the model.
 TEST_F(RendererKindsTest, ToonOutlineLeavesWhatSitsJustInFrontOfTheModelVisible) {
     AddCamera(scene_, {0, 0, -5}, Color::White());
-    AddLight(scene_, {0, 0, 1});
     auto cheek = std::make_shared<Material>("Unlit");
     cheek->SetMainColor(Color::Green());
     AddMesh(scene_, MakeSphere(0.2f), cheek, {0, 0, -0.9f});  // 0.1 out of the skin
-    auto toon = std::make_shared<Material>("Toon");
-    toon->SetMainColor(Color::Red());
-    toon->SetFloat("_OutlineWidth", 0.15f);
-    AddMesh(scene_, MakeSphere(1.0f), toon, {0, 0, 0});
+    AddOutlinedToonSphere();
     PixelImage image = RenderScene(scene_, kSize, kSize);
     Rgb front = PixelAt(image, kSize / 2, kSize / 2);
     EXPECT_GT(front.g, 200) << front.r << " " << front.g << " " << front.b;

@@ -40,17 +40,24 @@ Vec2 AnglesOf(engine::Vec3 fromCentre) {
     return {std::asin(n.x) * engine::kRad2Deg, std::atan(n.y / -n.z) * engine::kRad2Deg};
 }
 
+// Puts the turn on the object the fixed parts ride on (the one that turns with the
+// head); null when the level has no such face.
+game::FaceInput* TurnThePartsCarrier(game::Face* face) {
+    if (!face || !face->faceBase || !face->faceBase->surfaceCollider) return nullptr;
+    engine::SceneObject* carrier = face->faceBase->surfaceCollider->Owner().Parent();
+    return carrier ? &carrier->AddComponent<game::FaceInput>() : nullptr;
+}
+
 // The same drag that aims turns the head, so a part is shot while the head stands
 // turned. The aim follows the head's turn: a perfect shot sticks on the part's own
 // place of the head and stays there once the head has eased back; the level scores 100.
 TEST_F(LevelFixture, PerfectShotsAtATurnedHeadLandOnTheirPlacesAndStayThere) {
     BuildLevel(0);
     game::Face* face = controller_->face.Get();
-    ASSERT_NE(face, nullptr);
-    // The object the fixed parts ride on is the one that turns.
-    engine::SceneObject* carrier = face->faceBase->surfaceCollider->Owner().Parent();
-    ASSERT_NE(carrier, nullptr);
-    game::FaceInput& turn = carrier->AddComponent<game::FaceInput>();
+    game::FaceInput* turned = TurnThePartsCarrier(face);
+    ASSERT_NE(turned, nullptr);
+    game::FaceInput& turn = *turned;
+    engine::SceneObject* carrier = &turn.Owner();
     // The face's centre in the head's frame (the head is at rest here).
     const engine::Vec3 centre = carrier->GetTransform().InverseTransformPoint(
         face->faceBase->surfaceCollider->GetTransform().Position());
@@ -94,11 +101,9 @@ TEST_F(LevelFixture, PerfectShotsAtATurnedHeadLandOnTheirPlacesAndStayThere) {
 // rides on the head, and the aim marker stays on the clone before any aim move.
 TEST_F(LevelFixture, WhileTheHeadEasesBackTheAimMarkerStaysOnTheClone) {
     BuildLevel(0);
-    game::Face* face = controller_->face.Get();
-    ASSERT_NE(face, nullptr);
-    engine::SceneObject* carrier = face->faceBase->surfaceCollider->Owner().Parent();
-    ASSERT_NE(carrier, nullptr);
-    game::FaceInput& turn = carrier->AddComponent<game::FaceInput>();
+    game::FaceInput* turned = TurnThePartsCarrier(controller_->face.Get());
+    ASSERT_NE(turned, nullptr);
+    game::FaceInput& turn = *turned;
     auto* sling = scene_.FindObjectOfType<game::SlingshotController>();
     ASSERT_NE(sling, nullptr);
     engine::SceneObject& marker = scene_.CreateObject("Marker");
