@@ -1,7 +1,7 @@
 #include "game/aim/shoot_aim.h"
 
 #include "engine/scene/scene.h"
-#include "game/flow/consts.h"
+#include "game/data/consts.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "game/core/transform_extension.h"
-#include "game/flow/consts.h"
+#include "game/data/consts.h"
 
 namespace game {
 

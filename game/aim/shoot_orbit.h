@@ -12,7 +12,7 @@
 #include "engine/render/material.h"
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
-#include "game/flow/consts.h"
+#include "game/data/consts.h"
 
 namespace game {
 

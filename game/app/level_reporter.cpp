@@ -4,7 +4,7 @@
 
 #include "engine/io/preference_store.h"
 #include "game/core/user_data.h"
-#include "game/flow/character_util.h"
+#include "game/data/character_util.h"
 #include "game/flow/game_manager.h"
 #include "game/judge/score_manager.h"
 

@@ -6,7 +6,7 @@
 #include "engine/io/preference_store.h"
 #include "engine/log/log.h"
 #include "engine/math/number_text.h"
-#include "game/core/text_format.h"
+#include "game/data/text_format.h"
 
 namespace game {
 

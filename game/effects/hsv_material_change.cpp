@@ -7,7 +7,7 @@
 #include "engine/log/log.h"
 #include "engine/render/material.h"
 #include "engine/scene/scene.h"
-#include "game/flow/define.h"
+#include "game/data/define.h"
 
 namespace game {
 

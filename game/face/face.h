@@ -7,10 +7,10 @@
 
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
-#include "game/effects/face_base.h"
+#include "game/data/consts.h"
 #include "game/effects/hsv_material_change.h"
+#include "game/face/face_base.h"
 #include "game/face/face_parts.h"
-#include "game/flow/consts.h"
 
 namespace game {
 

@@ -11,9 +11,9 @@
 #include "engine/physics/collider.h"
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
+#include "game/data/face_parts_type.h"
 #include "game/face/parabola_func.h"
 #include "game/face/parts_status.h"
-#include "game/flow/face_parts_type.h"
 #include "game/input/parts_input.h"
 
 namespace game {

@@ -12,9 +12,9 @@
 #include "engine/math/vec3.h"
 #include "engine/scene/ref.h"
 #include "game/core/singleton_component.h"
+#include "game/data/consts.h"
 #include "game/face/face.h"
 #include "game/face/face_parts.h"
-#include "game/flow/consts.h"
 #include "game/ui/parts_select_ui.h"
 
 namespace game {

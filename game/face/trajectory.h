@@ -7,8 +7,8 @@
 #include <optional>
 
 #include "engine/math/vec3.h"
+#include "game/data/consts.h"
 #include "game/face/parabola_func.h"
-#include "game/flow/consts.h"
 
 namespace game {
 

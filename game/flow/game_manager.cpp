@@ -6,7 +6,7 @@
 #include "engine/scene/scene.h"
 #include "game/core/component_extension.h"
 #include "game/core/user_data.h"
-#include "game/flow/level_util.h"
+#include "game/data/level_util.h"
 #include "game/input/input_manager.h"
 
 namespace game {

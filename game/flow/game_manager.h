@@ -9,8 +9,8 @@
 #include "engine/event/event.h"
 #include "engine/scene/ref.h"
 #include "game/core/singleton_component.h"
+#include "game/data/game_params.h"
 #include "game/flow/end_ui.h"
-#include "game/flow/game_params.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 #include "engine/math/math_util.h"
 #include "engine/math/portable_math.h"
 #include "engine/scene/scene.h"
-#include "game/flow/consts.h"
+#include "game/data/consts.h"
 #include "game/input/input_manager.h"
 #include "game/ui/select_ui_hit_check.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/math/math_util.h"
-#include "game/flow/consts.h"
+#include "game/data/consts.h"
 
 namespace game {
 

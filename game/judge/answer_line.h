@@ -4,7 +4,7 @@
 // AnswerLineMat on the same object.
 
 #include "engine/scene/component.h"
-#include "game/flow/face_parts_type.h"
+#include "game/data/face_parts_type.h"
 
 namespace game {
 

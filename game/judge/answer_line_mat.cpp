@@ -3,8 +3,8 @@
 #include "engine/log/log.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene_object.h"
+#include "game/data/consts.h"
 #include "game/effects/tile_material_move.h"
-#include "game/flow/consts.h"
 
 namespace game {
 

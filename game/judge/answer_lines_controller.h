@@ -7,7 +7,7 @@
 
 #include "engine/scene/ref.h"
 #include "game/core/singleton_component.h"
-#include "game/flow/face_parts_type.h"
+#include "game/data/face_parts_type.h"
 #include "game/judge/answer_line.h"
 
 namespace game {

@@ -9,7 +9,7 @@
 
 #include "engine/math/vec2.h"
 #include "game/core/singleton_component.h"
-#include "game/flow/consts.h"
+#include "game/data/consts.h"
 #include "game/judge/alignment_condition.h"
 #include "game/judge/position_condition.h"
 #include "game/judge/relation_condition.h"

@@ -6,7 +6,7 @@
 #include <fmt/format.h>
 
 #include "engine/math/math_util.h"
-#include "game/flow/consts.h"
+#include "game/data/consts.h"
 
 namespace game {
 

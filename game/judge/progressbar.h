@@ -11,7 +11,7 @@
 #include "engine/scene/ref.h"
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
-#include "game/flow/consts.h"
+#include "game/data/consts.h"
 
 namespace game {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/math/vec2.h"
-#include "game/flow/face_parts_type.h"
+#include "game/data/face_parts_type.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/log/log.h"
-#include "game/flow/consts.h"
+#include "game/data/consts.h"
 #include "game/judge/progressbar.h"
 
 namespace game {

@@ -4,8 +4,8 @@
 #include "engine/scene/scene.h"
 #include "engine/ui/rect_transform.h"
 #include "game/core/transform_extension.h"
+#include "game/data/character_util.h"
 #include "game/effects/material_util.h"
-#include "game/flow/character_util.h"
 #include "game/flow/game_manager.h"
 #include "game/ui/model_fit.h"
 

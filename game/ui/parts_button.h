@@ -5,7 +5,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
 #include "engine/ui/button.h"
-#include "game/flow/face_parts_type.h"
+#include "game/data/face_parts_type.h"
 
 namespace game {
 

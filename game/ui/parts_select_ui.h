@@ -9,7 +9,7 @@
 #include "engine/event/event.h"
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
-#include "game/flow/face_parts_type.h"
+#include "game/data/face_parts_type.h"
 #include "game/ui/parts_button.h"
 
 namespace game {

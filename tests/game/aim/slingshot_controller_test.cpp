@@ -12,7 +12,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene.h"
-#include "game/flow/consts.h"
+#include "game/data/consts.h"
 
 using engine::Color;
 using engine::FrameDriver;

@@ -5,8 +5,8 @@
 #include "engine/platform/headless/frame_driver.h"
 #include "engine/scene/scene.h"
 #include "game/effects/end_turn.h"
-#include "game/effects/face_base.h"
 #include "game/effects/light_controller.h"
+#include "game/face/face_base.h"
 #include "game/flow/game_manager.h"
 #include "game/input/input_manager.h"
 

@@ -6,9 +6,9 @@
 #include "engine/math/math_util.h"
 #include "game/aim/shoot_aim.h"
 #include "game/aim/slingshot_controller.h"
-#include "game/effects/face_base.h"
+#include "game/data/face_parts_type.h"
 #include "game/face/face.h"
-#include "game/flow/face_parts_type.h"
+#include "game/face/face_base.h"
 #include "game/input/face_input.h"
 #include "tests/game/face/level_play_fixture.h"
 

@@ -10,8 +10,8 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/scene.h"
+#include "game/data/consts.h"
 #include "game/effects/tile_material_move.h"
-#include "game/flow/consts.h"
 #include "game/judge/answer_line.h"
 #include "game/judge/answer_line_mat.h"
 

@@ -12,18 +12,15 @@
 #include "engine/io/resources.h"
 #include "engine/log/log.h"
 #include "engine/platform/headless/frame_driver.h"
-#include "engine/render/register_render_components.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/scene.h"
-#include "engine/ui/register_ui_components.h"
 #include "engine/ui/slider.h"
 #include "game/aim/slingshot_controller.h"
-#include "game/core/register_components.h"
 #include "game/judge/answer_lines_controller.h"
 #include "game/judge/judge_manager.h"
 #include "game/judge/progressbar.h"
-#include "game/judge/register_visual_components.h"
 #include "game/judge/score_manager.h"
+#include "game/registry/game_registry.h"
 
 using engine::FrameDriver;
 using engine::LogCapture;
@@ -53,10 +50,7 @@ const PartAngles kCorrect[] = {
 class ScoringSceneTest : public ::testing::Test {
   protected:
     ScoringSceneTest() {
-        engine::RegisterRenderComponents(registry);
-        engine::RegisterUiComponents(registry);
-        game::RegisterGameCoreComponents(registry);
-        game::RegisterGameVisualComponents(registry);
+        game::RegisterAllComponents(registry);
         engine::JsonSceneBuilder(resources).InstallOn(scene);
     }
 

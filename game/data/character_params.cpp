@@ -1,4 +1,4 @@
-#include "game/flow/character_params.h"
+#include "game/data/character_params.h"
 
 #include <fmt/format.h>
 

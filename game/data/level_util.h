@@ -1,7 +1,7 @@
 #pragma once
 // LevelUtil: maps a saved level number onto a row of the level table.
 
-#include "game/flow/game_params.h"
+#include "game/data/game_params.h"
 
 namespace game {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "game/flow/character_params.h"
-#include "game/flow/face_parts_type.h"
+#include "game/data/character_params.h"
+#include "game/data/face_parts_type.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
-#include "game/flow/character_util.h"
+#include "game/data/character_util.h"
 
-#include "game/core/text_format.h"
-#include "game/flow/define.h"
+#include "game/data/define.h"
+#include "game/data/text_format.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/flow/character_type.h"
+#include "game/data/character_type.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/core/text_format.h"
+#include "game/data/text_format.h"
 
 #include <vector>
 

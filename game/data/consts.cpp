@@ -1,4 +1,4 @@
-#include "game/flow/consts.h"
+#include "game/data/consts.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/effects/face_base.h"
+#include "game/face/face_base.h"
 
 #include "engine/scene/scene.h"
 #include "game/flow/game_manager.h"

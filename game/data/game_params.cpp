@@ -1,4 +1,4 @@
-#include "game/flow/game_params.h"
+#include "game/data/game_params.h"
 
 #include <algorithm>
 

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "game/flow/character_util.h"
-#include "game/flow/consts.h"
-#include "game/flow/game_params.h"
-#include "game/flow/level_util.h"
+#include "game/data/character_util.h"
+#include "game/data/consts.h"
+#include "game/data/game_params.h"
+#include "game/data/level_util.h"
 
 using game::CharacterParams;
 using game::CharacterType;

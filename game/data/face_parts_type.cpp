@@ -1,4 +1,4 @@
-#include "game/flow/face_parts_type.h"
+#include "game/data/face_parts_type.h"
 
 #include <array>
 

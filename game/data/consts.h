@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/math/color.h"
-#include "game/flow/face_parts_type.h"
+#include "game/data/face_parts_type.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
-#include "game/flow/level_util.h"
+#include "game/data/level_util.h"
 
-#include "game/flow/consts.h"
+#include "game/data/consts.h"
 
 namespace game {
 

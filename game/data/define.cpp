@@ -1,4 +1,4 @@
-#include "game/flow/define.h"
+#include "game/data/define.h"
 
 namespace game {
 

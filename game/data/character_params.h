@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "game/flow/character_type.h"
+#include "game/data/character_type.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/flow/face_parts_type.h"
+#include "game/data/face_parts_type.h"
 
 namespace game {
 
