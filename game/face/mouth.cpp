@@ -1,4 +1,4 @@
-#include "game/effects/mouth.h"
+#include "game/face/mouth.h"
 
 #include <fmt/format.h>
 

@@ -6,9 +6,9 @@
 
 #include "engine/render/mesh.h"
 #include "engine/render/skinned_mesh_renderer.h"
-#include "game/effects/eye.h"
-#include "game/effects/mouth.h"
+#include "game/face/eye.h"
 #include "game/face/face.h"
+#include "game/face/mouth.h"
 #include "tests/game/face/level_play_fixture.h"
 
 using game::FacePartsType;

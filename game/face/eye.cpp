@@ -1,4 +1,4 @@
-#include "game/effects/eye.h"
+#include "game/face/eye.h"
 
 #include <fmt/format.h>
 

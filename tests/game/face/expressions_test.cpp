@@ -11,8 +11,8 @@
 #include "engine/render/mesh.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/scene/scene.h"
-#include "game/effects/eye.h"
-#include "game/effects/mouth.h"
+#include "game/face/eye.h"
+#include "game/face/mouth.h"
 
 using engine::SkinnedMeshRenderer;
 using game::Eye;
