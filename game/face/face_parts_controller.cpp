@@ -1,15 +1,13 @@
 #include "game/face/face_parts_controller.h"
 
-#include <cmath>
 #include <string>
 
 #include "engine/io/resources.h"
 #include "engine/log/log.h"
-#include "engine/math/math_util.h"
-#include "engine/math/portable_math.h"
 #include "game/aim/slingshot_controller.h"
 #include "game/core/optional_manager.h"
 #include "game/data/character_util.h"
+#include "game/data/correct_angles.h"
 #include "game/face/face.h"
 #include "game/face/face_parts.h"
 #include "game/flow/game_manager.h"
@@ -60,10 +58,8 @@ void FacePartsController::StoreCorrectPositionsForJudge() {
     for (const auto& entry : f->defaultPartsArr) {
         FaceParts* part = entry.Get();
         if (!part) continue;
-        engine::Vec3 n = (part->correctPosition - centre).Normalized();
-        float horizontal = engine::portable::Asin(engine::Clamp(n.x, -1.0f, 1.0f)) * engine::kRad2Deg;
-        float vertical = n.z == 0.0f ? 90.0f : engine::portable::Atan(n.y / -n.z) * engine::kRad2Deg;
-        judge->SetCorrectAnglesToPositionCondition(part->partsType, {horizontal, vertical});
+        judge->SetCorrectAnglesToPositionCondition(part->partsType,
+                                                   CorrectAnglesOf(part->correctPosition - centre));
     }
 }
 

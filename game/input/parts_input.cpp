@@ -7,6 +7,7 @@
 #include "engine/math/portable_math.h"
 #include "engine/scene/scene.h"
 #include "game/data/consts.h"
+#include "game/data/correct_angles.h"
 #include "game/input/input_manager.h"
 #include "game/ui/select_ui_hit_check.h"
 
@@ -34,9 +35,7 @@ void PartsInput::InitRotateVelocity() {
 }
 
 void PartsInput::CalcCorrectAngleWithDefaultDirection(engine::Vec3 dir) {
-    engine::Vec3 n = dir.Normalized();
-    _correctAngles.x = engine::portable::Asin(engine::Clamp(n.x, -1.0f, 1.0f)) * engine::kRad2Deg;
-    _correctAngles.y = n.z != 0.0f ? engine::portable::Atan(n.y / -n.z) * engine::kRad2Deg : 90.0f;
+    _correctAngles = CorrectAnglesOf(dir);
 }
 
 void PartsInput::Activate(engine::Vec3 centerPosition) {
