@@ -6,6 +6,8 @@
 
 namespace engine {
 
+static_assert(sizeof(Color) == 4 * sizeof(float), "colours upload as four packed floats");
+
 MeshCache::~MeshCache() {
     for (auto& [key, entry] : entries_) Release(entry.gpu);
 }
@@ -71,8 +73,19 @@ void MeshCache::Upload(const Mesh& mesh, GpuMesh& gpu) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(6 * sizeof(float)));
-    // Colour stays a constant attribute (set per draw) for meshes.
-    glDisableVertexAttribArray(3);
+    // Without vertex colours, colour stays a constant attribute (white, set per draw).
+    const auto& colors = mesh.Colors();
+    gpu.hasColors = colors.size() == positions.size() && !colors.empty();
+    if (gpu.hasColors) {
+        if (!gpu.colorBuffer) glGenBuffers(1, &gpu.colorBuffer);
+        glBindBuffer(GL_ARRAY_BUFFER, gpu.colorBuffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(colors.size() * sizeof(Color)),
+                     colors.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(Color), nullptr);
+    } else {
+        glDisableVertexAttribArray(3);
+    }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
     const auto& indices = mesh.Indices();
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
@@ -87,6 +100,7 @@ void MeshCache::Release(GpuMesh& gpu) {
     if (gpu.vao) glDeleteVertexArrays(1, &gpu.vao);
     if (gpu.vertexBuffer) glDeleteBuffers(1, &gpu.vertexBuffer);
     if (gpu.indexBuffer) glDeleteBuffers(1, &gpu.indexBuffer);
+    if (gpu.colorBuffer) glDeleteBuffers(1, &gpu.colorBuffer);
     gpu = {};
 }
 

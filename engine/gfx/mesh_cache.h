@@ -15,7 +15,9 @@ struct GpuMesh {
     unsigned vao = 0;
     unsigned vertexBuffer = 0;
     unsigned indexBuffer = 0;
+    unsigned colorBuffer = 0;  // only for meshes with vertex colours
     int indexCount = 0;
+    bool hasColors = false;
     std::uint64_t revision = 0;
 };
 

@@ -88,8 +88,11 @@ class SceneRenderer {
         Mat4 model;
         Mat4 normal;  // inverse transpose of the model: turns normals
     };
+    // `hasVertexColors`: the mesh's own colours vary per vertex, so the colour effects
+    // run per pixel.
     void SetLitUniforms(ShaderProgram& program, const Renderer& renderer,
-                        const ModelMatrices& model, Material& material, const CameraView& view);
+                        const ModelMatrices& model, Material& material, const CameraView& view,
+                        bool hasVertexColors);
     void SetUnlitUniforms(ShaderProgram& program, const Material& material, Color tint,
                           const CameraView& view);
     ShaderProgram& ProgramFor(const Material& material);

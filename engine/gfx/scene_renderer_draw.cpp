@@ -80,7 +80,7 @@ void ApplyFaceCulling(Material::Cull cull, const Mat4& model) {
 
 void SceneRenderer::SetLitUniforms(ShaderProgram& p, const Renderer& renderer,
                                    const ModelMatrices& model, Material& m,
-                                   const CameraView& view) {
+                                   const CameraView& view, bool hasVertexColors) {
     p.Use();
     p.Set("uModel", model.model);
     p.Set("uNormalMatrix", model.normal);
@@ -92,10 +92,12 @@ void SceneRenderer::SetLitUniforms(ShaderProgram& p, const Renderer& renderer,
     Vec3 shift{m.GetFloat("_Hue", 0.0f), m.GetFloat("_Sat", 1.0f), m.GetFloat("_Val", 1.0f)};
     p.Set("uHsv", shift);
     const auto& texture = m.MainTexture();
-    bool hasTexture = texture && texture->IsValid();
-    p.Set("uHasTexture", hasTexture ? 1 : 0);
-    // Meshes draw with a constant white vertex colour (DrawMesh), so this is the albedo.
-    if (!hasTexture) p.Set("uAlbedo", LinearAlbedo(m.MainColor(), shift));
+    // A texture or vertex colours vary over the surface: the shader shifts each pixel
+    // (an absent texture binds white). Otherwise the vertex colour is a constant white
+    // (DrawMesh), so the albedo is the same everywhere and is worked out here once.
+    bool isPerPixel = (texture && texture->IsValid()) || hasVertexColors;
+    p.Set("uHasTexture", isPerPixel ? 1 : 0);
+    if (!isPerPixel) p.Set("uAlbedo", LinearAlbedo(m.MainColor(), shift));
     p.Set("uLightDir", lightDirection_);
     p.Set("uLightColor", Rgb(ToLinear(lightColor_)));
     // Without a light everything shows its own colour.
@@ -160,7 +162,7 @@ void SceneRenderer::DrawMesh(Renderer& renderer, const std::shared_ptr<Mesh>& me
             glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
         }
         const ModelMatrices matrices{model, model.Inverse().Transposed()};
-        SetLitUniforms(program, renderer, matrices, m, view);
+        SetLitUniforms(program, renderer, matrices, m, view, gpu->hasColors);
         glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
         if (mark) {
             Color c = m.MainColor();

@@ -10,6 +10,7 @@ void Mesh::SetPositions(std::vector<Vec3> positions) {
     positions_ = std::move(positions);
     if (normals_.size() != positions_.size()) normals_.clear();
     if (uvs_.size() != positions_.size()) uvs_.clear();
+    if (colors_.size() != positions_.size()) colors_.clear();
     for (auto& shape : blendShapes_)
         if (shape.deltaPositions.size() != positions_.size()) {
             Log::Warning(fmt::format("Mesh '{}': blend shape '{}' dropped, vertex count changed",
@@ -45,6 +46,17 @@ bool Mesh::SetUVs(std::vector<Vec2> uvs) {
         return false;
     }
     uvs_ = std::move(uvs);
+    ++revision_;
+    return true;
+}
+
+bool Mesh::SetColors(std::vector<Color> colors) {
+    if (!colors.empty() && colors.size() != positions_.size()) {
+        Log::Error(fmt::format("Mesh '{}': {} colours for {} vertices", name_, colors.size(),
+                               positions_.size()));
+        return false;
+    }
+    colors_ = std::move(colors);
     ++revision_;
     return true;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Mesh: triangle geometry on the CPU (positions, normals, UVs, indices) with named
+// Mesh: triangle geometry on the CPU (positions, normals, UVs, vertex colours, indices) with named
 // blend shapes (per-vertex deltas). A revision counter lets the GPU side upload only
 // when the data changed. Blending by weights is done by SkinnedMeshRenderer.
 
@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/math/color.h"
 #include "engine/math/vec2.h"
 #include "engine/math/vec3.h"
 
@@ -35,6 +36,8 @@ class Mesh {
     // False (logged, nothing changed) when the count differs from the positions.
     bool SetNormals(std::vector<Vec3> normals);
     bool SetUVs(std::vector<Vec2> uvs);
+    // Multiplied into the material's colour; empty means white.
+    bool SetColors(std::vector<Color> colors);
     // Triangle list. False (logged, nothing changed) when the count is not a multiple
     // of 3 or an index is out of range.
     bool SetIndices(std::vector<std::uint32_t> indices);
@@ -44,6 +47,7 @@ class Mesh {
     const std::vector<Vec3>& Positions() const { return positions_; }
     const std::vector<Vec3>& Normals() const { return normals_; }
     const std::vector<Vec2>& UVs() const { return uvs_; }
+    const std::vector<Color>& Colors() const { return colors_; }
     const std::vector<std::uint32_t>& Indices() const { return indices_; }
     size_t VertexCount() const { return positions_.size(); }
     size_t TriangleCount() const { return indices_.size() / 3; }
@@ -78,6 +82,7 @@ class Mesh {
     std::vector<Vec3> positions_;
     std::vector<Vec3> normals_;
     std::vector<Vec2> uvs_;
+    std::vector<Color> colors_;
     std::vector<std::uint32_t> indices_;
     std::vector<BlendShape> blendShapes_;
     Vec3 boundsMin_{};

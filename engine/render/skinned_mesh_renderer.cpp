@@ -89,11 +89,12 @@ void SkinnedMeshRenderer::Blend() {
     const bool isNewCopy =
         !blended_ || blendedSource_ != mesh_.Get() || blendedSourceRevision_ != source.Revision();
     if (isNewCopy) {
-        // Topology and UVs come from the source once; only positions and normals move.
+        // Topology, UVs and colours come from the source once; only positions and normals move.
         auto copy = std::make_shared<Mesh>(source.Name() + " (Blended)");
         copy->positions_ = source.positions_;
         copy->normals_ = source.normals_;
         copy->uvs_ = source.uvs_;
+        copy->colors_ = source.colors_;
         copy->indices_ = source.indices_;
         if (blended_) copy->revision_ = blended_->revision_ + 1;
         blended_ = std::move(copy);

@@ -3,7 +3,7 @@
 file(GLOB_RECURSE gfx_test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp)
 if(gfx_test_sources AND TARGET engine_gfx AND TARGET engine_platform)
   add_executable(engine_gfx_tests ${gfx_test_sources})
-  target_link_libraries(engine_gfx_tests PRIVATE engine_gfx engine_platform GTest::gtest
+  target_link_libraries(engine_gfx_tests PRIVATE engine_gfx engine_platform engine_io GTest::gtest
                         GTest::gtest_main)
   target_include_directories(engine_gfx_tests PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_definitions(engine_gfx_tests PRIVATE

@@ -68,7 +68,7 @@ TEST_F(MediaTest, AGlbWithMorphTargetsImportsAsAPrefabOfMeshObjects) {
     EXPECT_EQ(mesh->TriangleCount(), 2u);
     EXPECT_EQ(mesh->Positions()[2], Vec3(1, 1, -1));
     EXPECT_EQ(mesh->Normals()[0], Vec3(0, 0, -1));
-    EXPECT_EQ(mesh->UVs()[2], engine::Vec2(1, 1));
+    EXPECT_EQ(mesh->UVs()[2], engine::Vec2(1, 0)) << "glTF's v runs down from the top row";
     // The winding is turned with the mirror so faces still face outwards.
     EXPECT_EQ(mesh->Indices(), (std::vector<std::uint32_t>{0, 2, 1, 0, 3, 2}));
     ASSERT_EQ(mesh->BlendShapeCount(), 2);

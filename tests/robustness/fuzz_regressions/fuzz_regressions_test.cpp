@@ -86,6 +86,54 @@ TEST(FuzzRegressions, AModelWithAnInconsistentBufferIsRefusedNotThrown) {
     EXPECT_EQ(error.rfind("not a readable glTF binary: ", 0), 0u) << error;
 }
 
+// Hostile offsets, strides and counts: each used to wrap the bounds arithmetic (and read
+// before the buffer), or throw from a resize, or recurse in the library's JSON parser
+// until the stack ran out. Each is now one error naming what was wrong.
+TEST(FuzzRegressions, HostileGltfNumbersAreRefusedWithAReason) {
+    struct Case {
+        const char* file;
+        const char* error;  // a part of the one error expected
+    };
+    const Case cases[] = {
+        {"regression_offset_near_top_of_range.glb", "run past buffer view 0"},
+        {"regression_count_wraps_size.glb", "over the limit of"},
+        {"regression_stride_wraps.glb", "byteStride"},
+        {"regression_view_offset_wraps.glb", "buffer view 0 runs past its buffer"},
+        {"regression_sparse_values_past_view.glb", "run past buffer view 0"},
+        {"regression_json_nested_deep.glb", "its JSON nests deeper than 128 levels"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::vector<std::uint8_t> bytes =
+            ReadBytes(std::string(FACESLING_FUZZ_CORPUS_DIR) + "/fuzz_gltf_import/" + c.file);
+        ASSERT_FALSE(bytes.empty());
+        engine::LogCapture log;
+        std::string error;
+        std::unique_ptr<engine::SceneObject> model;
+        EXPECT_NO_THROW(model = engine::ImportGlb(bytes, c.file, error));
+        EXPECT_FALSE(model);
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        // The mesh-only path (the fuzz target's second half) holds too.
+        EXPECT_NO_THROW(engine::ImportGlbMeshes(bytes, c.file, error));
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+// An image whose buffer view runs past the binary chunk: the library handed its bytes
+// over unchecked and the decoder read past the file. The model loads without it.
+TEST(FuzzRegressions, AnImageOutsideItsBufferIsSkippedAndTheModelLoads) {
+    std::vector<std::uint8_t> bytes =
+        ReadBytes(std::string(FACESLING_FUZZ_CORPUS_DIR) +
+                  "/fuzz_gltf_import/regression_image_view_past_buffer.glb");
+    ASSERT_FALSE(bytes.empty());
+    engine::LogCapture log;
+    std::string error;
+    auto model = engine::ImportGlb(bytes, "image.glb", error);
+    ASSERT_TRUE(model) << error;
+    EXPECT_TRUE(log.Has(engine::LogLevel::Warning,
+                        "image.glb: image 0 skipped: buffer view 1 runs past its buffer"));
+}
+
 namespace {
 
 size_t CountObjects(const engine::SceneObject& o) {
