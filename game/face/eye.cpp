@@ -5,6 +5,7 @@
 #include "engine/log/log.h"
 #include "engine/scene/scene.h"
 #include "game/core/optional_manager.h"
+#include "game/face/expression_motion.h"
 #include "game/face/face_parts.h"
 #include "game/face/face_parts_controller.h"
 
@@ -73,55 +74,26 @@ void Eye::LookAtCamera() {
 }
 
 void Eye::UpdateEyelidBlendShape() {
+    using S = EyelidShapeStatus;
+    static constexpr ExpressionLeg<S> kLegs[] = {
+        {S::Closing, WeightMove::Rise, kClosedWeight, S::Close},
+        {S::Opening, WeightMove::Fall, kOpenWeight, S::Open},
+        {S::Spreading, WeightMove::Fall, kSpreadWeight, S::Spread},
+    };
     engine::SkinnedMeshRenderer* lid = eyelid.Get();
     if (!lid) return;
     engine::Scene* scene = GetScene();
     const float step = kEyelidSpeed * (scene ? scene->Clock().deltaTime : 0.0f);
-    bool hasEnded = false;
-    switch (_eyelidStatus) {
-        case EyelidShapeStatus::Closing:
-            _eyelidCloseRatio += step;
-            if (_eyelidCloseRatio >= kClosedWeight) {
-                _eyelidCloseRatio = kClosedWeight;
-                _eyelidStatus = EyelidShapeStatus::Close;
-                hasEnded = true;
-            }
-            break;
-        case EyelidShapeStatus::Opening:
-            _eyelidCloseRatio -= step;
-            if (_eyelidCloseRatio <= kOpenWeight) {
-                _eyelidCloseRatio = kOpenWeight;
-                _eyelidStatus = EyelidShapeStatus::Open;
-                hasEnded = true;
-            }
-            break;
-        case EyelidShapeStatus::Spreading:
-            _eyelidCloseRatio -= step;
-            if (_eyelidCloseRatio <= kSpreadWeight) {
-                _eyelidCloseRatio = kSpreadWeight;
-                _eyelidStatus = EyelidShapeStatus::Spread;
-                hasEnded = true;
-            }
-            break;
-        default:
-            return;  // resting: a weight set elsewhere stays
-    }
-    if (hasEnded) EndEyelidBlendShapeAnimation();
+    const ExpressionStep moved = StepExpression<S>(_eyelidStatus, _eyelidCloseRatio, step, kLegs);
+    if (moved == ExpressionStep::Resting) return;
+    if (moved == ExpressionStep::Arrived) EndEyelidBlendShapeAnimation();
     lid->SetBlendShapeWeight(0, _eyelidCloseRatio);
 }
 
 void Eye::EndEyelidBlendShapeAnimation() {
     if (_eyelidStatus != EyelidShapeStatus::Close || !_eyelidWinkScheduled) return;
     _eyelidWinkScheduled = false;
-    engine::Scene* scene = GetScene();
-    if (!scene) return;
-    _reopenTween = scene->Tweens()
-                       .Sequence(Owner())
-                       .AppendInterval(kWinkHoldSeconds)
-                       .AppendCallback([self = engine::Ref<Eye>(this)] {
-                           // The component may go while its object (the tween's target) stays.
-                           if (Eye* eye = self.Get()) eye->OpenEyelid();
-                       });
+    AfterHold(*this, kWinkHoldSeconds, &Eye::OpenEyelid, _reopenTween);
 }
 
 void Eye::CancelWink() {

@@ -5,6 +5,7 @@
 #include "engine/log/log.h"
 #include "engine/scene/scene.h"
 #include "game/core/optional_manager.h"
+#include "game/face/expression_motion.h"
 #include "game/face/face_parts.h"
 #include "game/face/face_parts_controller.h"
 
@@ -64,55 +65,26 @@ void Mouth::Game_OnEnded(bool success) {
 }
 
 void Mouth::UpdateLipBlendShape() {
+    using S = LipShapeStatus;
+    static constexpr ExpressionLeg<S> kLegs[] = {
+        {S::Raising, WeightMove::Rise, kUpWeight, S::Up},
+        {S::Returning, WeightMove::Fall, kFlatWeight, S::Flat},
+        {S::Lowering, WeightMove::Fall, kDownWeight, S::Down},
+    };
     engine::SkinnedMeshRenderer* mesh = lip.Get();
     if (!mesh) return;
     engine::Scene* scene = GetScene();
     const float step = kLipSpeed * (scene ? scene->Clock().deltaTime : 0.0f);
-    bool hasEnded = false;
-    switch (_lipStatus) {
-        case LipShapeStatus::Raising:
-            _lipSmileRatio += step;
-            if (_lipSmileRatio >= kUpWeight) {
-                _lipSmileRatio = kUpWeight;
-                _lipStatus = LipShapeStatus::Up;
-                hasEnded = true;
-            }
-            break;
-        case LipShapeStatus::Returning:
-            _lipSmileRatio -= step;
-            if (_lipSmileRatio <= kFlatWeight) {
-                _lipSmileRatio = kFlatWeight;
-                _lipStatus = LipShapeStatus::Flat;
-                hasEnded = true;
-            }
-            break;
-        case LipShapeStatus::Lowering:
-            _lipSmileRatio -= step;
-            if (_lipSmileRatio <= kDownWeight) {
-                _lipSmileRatio = kDownWeight;
-                _lipStatus = LipShapeStatus::Down;
-                hasEnded = true;
-            }
-            break;
-        default:
-            return;  // resting: a weight set elsewhere stays
-    }
-    if (hasEnded) EndLipBlendShapeAnimation();
+    const ExpressionStep moved = StepExpression<S>(_lipStatus, _lipSmileRatio, step, kLegs);
+    if (moved == ExpressionStep::Resting) return;
+    if (moved == ExpressionStep::Arrived) EndLipBlendShapeAnimation();
     mesh->SetBlendShapeWeight(0, _lipSmileRatio);
 }
 
 void Mouth::EndLipBlendShapeAnimation() {
     if (_lipStatus != LipShapeStatus::Up || !_lipAnimScheduled) return;
     _lipAnimScheduled = false;
-    engine::Scene* scene = GetScene();
-    if (!scene) return;
-    _returnTween = scene->Tweens()
-                       .Sequence(Owner())
-                       .AppendInterval(kSmileHoldSeconds)
-                       .AppendCallback([self = engine::Ref<Mouth>(this)] {
-                           // The component may go while its object (the tween's target) stays.
-                           if (Mouth* mouth = self.Get()) mouth->ReturnLip();
-                       });
+    AfterHold(*this, kSmileHoldSeconds, &Mouth::ReturnLip, _returnTween);
 }
 
 void Mouth::CancelSmile() {
