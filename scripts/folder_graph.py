@@ -13,7 +13,7 @@ import os
 import re
 import sys
 
-LAYERS = ["data", "core", "effects", "aim", "input", "face", "judge", "flow", "audio", "ui",
+LAYERS = ["data", "core", "effects", "aim", "input", "face", "judge", "flow", "audio", "ui", "feel",
           "registry", "app"]
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "game")

@@ -22,6 +22,7 @@
 #include "game/face/face_parts_controller.h"
 #include "game/face/mouth.h"
 #include "game/face/parts_attach.h"
+#include "game/feel/landing_answer.h"
 #include "game/flow/end_ui.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/game_ui.h"
@@ -86,6 +87,8 @@ void RegisterAllComponents(engine::ComponentRegistry& registry) {
     registry.Register<GameSoundCues>();
     registry.Register<SoundManager>();
     registry.Register<TapSound>();
+
+    registry.Register<LandingAnswer>();
 
     registry.Register<HelpUi>();
     registry.Register<PartsButton>();
