@@ -9,7 +9,7 @@
 
 #include <limits>
 
-#include "engine/physics/ray.h"
+#include "engine/math/ray.h"
 #include "engine/physics/raycast_hit.h"
 #include "engine/scene/component.h"
 

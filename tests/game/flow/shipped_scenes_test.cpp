@@ -14,7 +14,7 @@
 #include "engine/io/json_scene_builder.h"
 #include "engine/io/resources.h"
 #include "engine/log/log.h"
-#include "engine/physics/ray.h"
+#include "engine/math/ray.h"
 #include "engine/physics/raycast_hit.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/sprite_renderer.h"

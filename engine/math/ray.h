@@ -1,6 +1,7 @@
 #pragma once
 // Ray: an origin and a unit direction, for ray casts and the ray through a screen
-// point. Header only, so render code (cameras) can make rays without linking physics.
+// point. Plain geometry: cameras make rays and colliders take them, neither through
+// the other.
 
 #include "engine/math/vec3.h"
 
