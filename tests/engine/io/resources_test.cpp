@@ -90,6 +90,49 @@ TEST_F(ResourcesTest, ARootWhoseNameIsAPrefixOfASiblingAdmitsNothingFromTheSibli
     EXPECT_FALSE(engine::ConfineToRoot(base_ / "alias", "Prefabs/Link.json", why));
 }
 
+TEST_F(ResourcesTest, LinksThatStayInsideTheRootAreFollowedAndTheRootItselfIsNoFile) {
+    // Links that end inside the root, next to the ones that lead out.
+    fs::create_symlink(base_ / "assets" / "Prefabs" / "Ok.json",
+                       base_ / "assets" / "Prefabs" / "Inner.json");
+    fs::create_directory_symlink(base_ / "assets", base_ / "assets" / "Self");
+    struct Case {
+        const char* path;
+        bool admitted;
+    };
+    const Case cases[] = {
+        {"Prefabs/Ok.json", true},
+        {"Prefabs/Inner.json", true},         // a link to a file of the root
+        {"Self/Prefabs/Ok.json", true},       // through a link to the root
+        {"Up/assets/Prefabs/Ok.json", true},  // out and back in: it ends inside
+        {"Self", false},                      // the root itself, not a file in it
+        {"Up/assets", false},                 // the same, reached from outside
+        {"Prefabs/Link.json", false},         // a link to a file outside
+        {"Up/assets2/x.json", false},         // a sibling whose name starts alike
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::string why;
+        const auto file = engine::ConfineToRoot(base_ / "assets", c.path, why);
+        EXPECT_EQ(file.has_value(), c.admitted) << why;
+        if (c.admitted) {
+            EXPECT_TRUE(why.empty()) << why;
+            EXPECT_EQ(*file, fs::canonical(base_ / "assets" / "Prefabs" / "Ok.json"));
+        } else {
+            EXPECT_EQ(why, "the path leads outside the assets root");
+        }
+    }
+    // The admitted links load the prefab they lead to.
+    engine::Resources resources(base_ / "assets", &registry_);
+    LogCapture log;
+    for (const char* path : {"Prefabs/Inner", "Self/Prefabs/Ok"}) {
+        SCOPED_TRACE(path);
+        const auto prefab = resources.LoadPrefab(path);
+        ASSERT_NE(prefab, nullptr);
+        EXPECT_EQ(prefab->Name(), "Ok");
+    }
+    EXPECT_TRUE(log.Lines().empty());
+}
+
 TEST_F(ResourcesTest, MissingResourcesGiveNullAndOneClearMessage) {
     engine::Resources resources(base_ / "assets", &registry_);
     LogCapture log;

@@ -225,6 +225,65 @@ TEST_F(SceneFileTest, MalformedFilesGiveOneClearErrorAndLoadNothing) {
     EXPECT_NE(reader.Error()->message.find("nest deeper than"), std::string::npos);
 }
 
+// A chain of `objects` objects, each the only child of the one before.
+std::string NestedChain(int objects) {
+    std::string text = R"({"objects": [)";
+    for (int i = 0; i < objects; ++i) text += i + 1 < objects ? R"({"children": [)" : "{}";
+    for (int i = 1; i < objects; ++i) text += "]}";
+    return text + "]}";
+}
+
+// The path of the deepest object of such a chain, as errors name it.
+std::string ChainPath(int objects) {
+    std::string path = "/objects/0";
+    for (int i = 1; i < objects; ++i) path += "/children/0";
+    return path;
+}
+
+TEST_F(SceneFileTest, LayersAndNestingAreReadUpToTheirLimitsAndRefusedJustPast) {
+    struct Bound {
+        const char* what;
+        std::string text;
+        std::string error;  // empty when the file reads
+    };
+    const Bound cases[] = {
+        {"the first layer", R"({"objects": [{"layer": 0}]})", ""},
+        {"the last layer", R"({"objects": [{"layer": 31}]})", ""},
+        {"one below the first layer", R"({"objects": [{"layer": -1}]})",
+         "t.json: /objects/0/layer: expected a layer number 0..31"},
+        {"one past the last layer", R"({"objects": [{"layer": 32}]})",
+         "t.json: /objects/0/layer: expected a layer number 0..31"},
+        {"a layer that is not a whole number", R"({"objects": [{"layer": 1.5}]})",
+         "t.json: /objects/0/layer: expected a layer number 0..31"},
+        {"objects nested 128 levels below the root", NestedChain(129), ""},
+        {"objects nested 129 levels below the root", NestedChain(130),
+         "t.json: " + ChainPath(130) + ": objects nest deeper than 128 levels"},
+    };
+    for (const Bound& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::SceneFileReader reader(registry_, &resources_);
+        auto roots = reader.ReadScene(c.text, "t.json");
+        if (c.error.empty()) {
+            ASSERT_TRUE(roots) << reader.Error()->Text();
+            ASSERT_EQ(roots->size(), 1u);
+        } else {
+            EXPECT_FALSE(roots);
+            ASSERT_TRUE(reader.Error());
+            EXPECT_EQ(reader.Error()->Text(), c.error);
+        }
+    }
+    // What was read is what the file said: the last layer, and the deepest object.
+    engine::SceneFileReader reader(registry_, &resources_);
+    auto layered = reader.ReadScene(R"({"objects": [{"layer": 31}]})", "t.json");
+    ASSERT_TRUE(layered);
+    EXPECT_EQ((*layered)[0]->Layer(), 31);
+    auto deep = reader.ReadScene(NestedChain(129), "t.json");
+    ASSERT_TRUE(deep);
+    int levels = 0;
+    for (SceneObject* o = (*deep)[0].get(); o->ChildCount() > 0; o = &o->Child(0)) ++levels;
+    EXPECT_EQ(levels, 128);
+}
+
 TEST_F(SceneFileTest, ReferenceFormsPickTheirTargets) {
     // Object 1 holds two Parts and a Face; object 2 holds the referring Faces.
     const char* text = R"({"objects": [

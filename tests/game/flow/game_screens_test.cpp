@@ -217,6 +217,46 @@ TEST_F(GameScreensTest, EndScreenButtonsReloadTheSceneOnce) {
     }
 }
 
+TEST_F(GameScreensTest, AnEndScreenTurnedOffLetsItsButtonsDoNothingUntilItIsBack) {
+    struct Way {
+        const char* what;
+        void (*turn)(game::EndUi&, bool on);
+    };
+    const Way ways[] = {
+        {"the screen hidden", [](game::EndUi& ui, bool on) { ui.Owner().SetActive(on); }},
+        {"the screen's component disabled", [](game::EndUi& ui, bool on) { ui.SetEnabled(on); }},
+    };
+    for (const Way& w : ways) {
+        SCOPED_TRACE(w.what);
+        game_test::ScopedPrefs freshPrefs;
+        ASSERT_TRUE(scene.LoadScene("GameScene"));
+        PlayAndEnd(true, 2);
+        frames.RunSeconds(0.6f);
+        game::EndUi& endUi = EndScreen();
+        ASSERT_TRUE(IsShown(&endUi));
+        engine::Button* next = endUi.nextButton.Get();
+        engine::Button* retry = endUi.retryButton.Get();
+
+        w.turn(endUi, false);
+        // A press that reaches a button anyway (raised straight on it) is not heard.
+        next->onClick.Raise();
+        retry->onClick.Raise();
+        EXPECT_FALSE(scene.HasPendingLoad());
+        EXPECT_EQ(next->onClick.ListenerCount(), 0u);
+        EXPECT_EQ(retry->onClick.ListenerCount(), 0u);
+
+        // Back on, each button is heard once: no listener is left over from before.
+        w.turn(endUi, true);
+        EXPECT_EQ(next->onClick.ListenerCount(), 1u);
+        EXPECT_EQ(retry->onClick.ListenerCount(), 1u);
+        next->onClick.Raise();
+        EXPECT_TRUE(scene.HasPendingLoad());
+        EXPECT_FALSE(endUi.Owner().ActiveSelf());
+        frames.RunFrames(1);
+        EXPECT_EQ(Manager().level, 1);
+    }
+}
+
 TEST_F(GameScreensTest, StartButtonStartsPlayAtOnceAndHidesItsScreen) {
     int started = 0;
     Manager().SubscribeOnGameStarted([&] { ++started; });
