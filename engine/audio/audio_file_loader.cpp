@@ -1,34 +1,32 @@
 // Reading an audio file from disk and handing it to the decoder its extension names.
 #include <cctype>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include <fmt/format.h>
 
 #include "engine/audio/audio_decoder.h"
+#include "engine/io/file/file_reader.h"
 #include "engine/log/log.h"
 
 namespace engine {
 
 std::shared_ptr<AudioClip> LoadAudioClipFile(const std::filesystem::path& file,
                                              const std::string& resourcePath) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        Log::Error(fmt::format("Audio clip \"{}\" cannot be read: {} does not open.", resourcePath,
-                               file.string()));
+    std::string readError;
+    std::optional<std::vector<std::uint8_t>> bytes =
+        ReadWholeFile(file, file_limits::kSound, readError);
+    if (!bytes) {
+        Log::Error(fmt::format("Audio clip \"{}\" cannot be read: {}.", resourcePath, readError));
         return nullptr;
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                    std::istreambuf_iterator<char>());
     std::string extension = file.extension().string();
     for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     std::string error;
     std::shared_ptr<AudioClip> clip;
     if (extension == ".wav")
-        clip = DecodeWav(bytes, file.stem().string(), error);
+        clip = DecodeWav(*bytes, file.stem().string(), error);
     else if (extension == ".ogg")
-        clip = DecodeOggVorbis(bytes, file.stem().string(), error);
+        clip = DecodeOggVorbis(*bytes, file.stem().string(), error);
     else
         error = "unknown audio extension \"" + extension + "\"";
     if (!clip) {

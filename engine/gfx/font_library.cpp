@@ -1,11 +1,9 @@
 #include "engine/gfx/font_library.h"
 
-#include <fstream>
-#include <iterator>
-
 #include <fmt/format.h>
 
 #include "engine/gfx/gl.h"
+#include "engine/io/file/file_reader.h"
 #include "engine/log/log.h"
 
 namespace engine {
@@ -92,14 +90,13 @@ void FontLibrary::Upload(Baked& baked) {
 const std::vector<std::uint8_t>* FontLibrary::FontData(const std::string& path) {
     auto it = fontData_.find(path);
     if (it != fontData_.end()) return &it->second;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::Error(fmt::format("Font {}: cannot open the file", path));
+    std::string error;
+    std::optional<std::vector<std::uint8_t>> bytes = ReadWholeFile(path, file_limits::kFont, error);
+    if (!bytes) {
+        Log::Error(fmt::format("Font {}: cannot be read: {}", path, error));
         return nullptr;
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                    std::istreambuf_iterator<char>());
-    return &fontData_.emplace(path, std::move(bytes)).first->second;
+    return &fontData_.emplace(path, std::move(*bytes)).first->second;
 }
 
 }  // namespace engine

@@ -1,11 +1,10 @@
 #include "engine/gfx/glyph_atlas.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 #include <fmt/format.h>
 
+#include "engine/io/file/file_reader.h"
 #include "engine/log/log.h"
 
 #define STBTT_STATIC
@@ -42,14 +41,13 @@ std::uint32_t NextCodePoint(std::string_view text, size_t& i) {
 }
 
 std::unique_ptr<GlyphAtlas> GlyphAtlas::Load(const std::filesystem::path& file, float pixelSize) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        Log::Error(fmt::format("Font {}: cannot open the file", file.string()));
+    std::string error;
+    std::optional<std::vector<std::uint8_t>> data = ReadWholeFile(file, file_limits::kFont, error);
+    if (!data) {
+        Log::Error(fmt::format("Font {}: cannot be read: {}", file.string(), error));
         return nullptr;
     }
-    std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(in)),
-                                   std::istreambuf_iterator<char>());
-    return FromMemory(std::move(data), pixelSize, file.string());
+    return FromMemory(std::move(*data), pixelSize, file.string());
 }
 
 struct GlyphAtlas::Packer {

@@ -22,13 +22,16 @@ public:
     ScreenSize Screen() const { return screen_; }
     void SetScreen(ScreenSize s) { screen_ = s; }
 
-    // Sources replace the frame's touches in the input step.
-    void SetFrameTouches(const std::vector<Touch>& touches) { touches_ = touches; }
+    // Sources replace the frame's touches in the input step. Whatever a source
+    // delivers, the game sees finite positions no further than a screen beyond each
+    // edge: a touch at NaN or infinity is dropped (one warning), a huge one clamped.
+    void SetFrameTouches(const std::vector<Touch>& touches);
     void ClearTouches() { touches_.clear(); }
 
 private:
     std::vector<Touch> touches_;
     ScreenSize screen_;
+    bool hasWarnedNonFinite_ = false;
 };
 
 }  // namespace engine

@@ -1,11 +1,12 @@
 #include "engine/input/touch_replay.h"
 
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <type_traits>
 
+#include "engine/io/file/file_reader.h"
 #include "engine/log/log.h"
 #include "engine/math/number_text.h"
 
@@ -112,7 +113,11 @@ std::optional<TouchReplay> TouchReplay::Parse(std::string_view text, std::string
             if (!ParseNumber(w[i], t.fingerId))
                 return fail("bad finger id \"" + std::string(w[i]) + "\"");
             if (!ParseNumber(w[i + 1], t.position.x) || !ParseNumber(w[i + 2], t.position.y))
-                return fail("bad position");
+                return fail("bad position \"" + std::string(w[i + 1]) + " " +
+                            std::string(w[i + 2]) + "\"");
+            if (!std::isfinite(t.position.x) || !std::isfinite(t.position.y))
+                return fail("the position \"" + std::string(w[i + 1]) + " " +
+                            std::string(w[i + 2]) + "\" is not a finite number");
             std::optional<TouchPhase> phase = ParsePhase(w[i + 3]);
             if (!phase) return fail("unknown phase \"" + std::string(w[i + 3]) + "\"");
             t.phase = *phase;
@@ -132,14 +137,13 @@ std::optional<TouchReplay> TouchReplay::Parse(std::string_view text, std::string
 }
 
 std::optional<TouchReplay> TouchReplay::Load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        Log::Error("Touch replay " + file.string() + " cannot be opened.");
+    std::string error;
+    std::optional<std::string> text = ReadWholeTextFile(file, file_limits::kReplay, error);
+    if (!text) {
+        Log::Error("Touch replay cannot be read: " + error + ".");
         return std::nullopt;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), file.string());
+    return Parse(*text, file.string());
 }
 
 bool TouchReplay::Save(const std::filesystem::path& file) const {

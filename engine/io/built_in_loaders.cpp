@@ -1,7 +1,5 @@
 // Resources: the loaders every game needs, registered by the constructor.
-#include <fstream>
-#include <sstream>
-
+#include "engine/io/file/file_reader.h"
 #include "engine/io/resources.h"
 #include "engine/io/scene_file_reader.h"
 #include "engine/log/log.h"
@@ -12,25 +10,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::optional<std::string> ReadWholeFile(const fs::path& file, const std::string& name) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in) {
-        Log::Error(name + ": cannot be read.");
-        return std::nullopt;
-    }
-    return text.str();
-}
-
 std::shared_ptr<SceneObject> LoadPrefabFile(Resources& resources, const fs::path& file,
                                             const std::string& name) {
     if (!resources.Registry()) {
         Log::Error(name + ": prefabs need a component registry to load.");
         return nullptr;
     }
-    std::optional<std::string> text = ReadWholeFile(file, name);
-    if (!text) return nullptr;
+    std::string error;
+    std::optional<std::string> text = ReadWholeTextFile(file, file_limits::kSceneFile, error);
+    if (!text) {
+        Log::Error(name + ": cannot be read: " + error + ".");
+        return nullptr;
+    }
     SceneFileReader reader(*resources.Registry(), &resources);
     std::unique_ptr<SceneObject> prefab = reader.ReadPrefab(*text, name);
     if (!prefab) {

@@ -1,5 +1,7 @@
 #include "engine/io/image_reader.h"
 
+#include "engine/io/file/file_limits.h"
+
 #include <climits>
 #include <cstring>
 
@@ -22,6 +24,19 @@ std::optional<DecodedImage> ReadImage(std::span<const std::uint8_t> bytes, std::
         return std::nullopt;
     }
     int w = 0, h = 0, channels = 0;
+    // The header's size first: a small file may claim a picture of gigabytes.
+    if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels)) {
+        error = std::string("cannot decode the image (") + stbi_failure_reason() + ")";
+        return std::nullopt;
+    }
+    if (w < 1 || h < 1 || w > file_limits::kMaxImageSide || h > file_limits::kMaxImageSide ||
+        static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(h) >
+            file_limits::kMaxImagePixels) {
+        error = "the image is " + std::to_string(w) + " x " + std::to_string(h) +
+                " pixels, more than the limit of " + std::to_string(file_limits::kMaxImageSide) +
+                " on a side and " + std::to_string(file_limits::kMaxImagePixels) + " in all";
+        return std::nullopt;
+    }
     stbi_uc* pixels =
         stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
     if (!pixels) {

@@ -1,8 +1,6 @@
 #include "engine/io/json_scene_builder.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "engine/io/file/file_reader.h"
 #include "engine/io/resources.h"
 #include "engine/io/scene_file_reader.h"
 #include "engine/log/log.h"
@@ -19,15 +17,14 @@ std::optional<Scene::BuiltRoots> JsonSceneBuilder::operator()(std::string_view n
         Log::Error("Scene \"" + std::string(name) + "\" needs a component registry to load.");
         return std::nullopt;
     }
-    std::ifstream in(*file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in) {
-        Log::Error(fileName + ": cannot be read.");
+    std::string error;
+    std::optional<std::string> text = ReadWholeTextFile(*file, file_limits::kSceneFile, error);
+    if (!text) {
+        Log::Error(fileName + ": cannot be read: " + error + ".");
         return std::nullopt;
     }
     SceneFileReader reader(*resources_->Registry(), resources_);
-    std::optional<SceneFileReader::Roots> roots = reader.ReadScene(text.str(), fileName);
+    std::optional<SceneFileReader::Roots> roots = reader.ReadScene(*text, fileName);
     if (!roots) {
         Log::Error(reader.Error()->Text());
         return std::nullopt;

@@ -1,11 +1,10 @@
 // Resources: loaders for models, images and sounds, and the resolvers that fill the
 // render and audio modules' asset fields ("Models/FaceParts/eye#eye" names one mesh
 // or material inside a model).
-#include <fstream>
-
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_clip_handle.h"
 #include "engine/audio/audio_decoder.h"
+#include "engine/io/file/file_reader.h"
 #include "engine/io/gltf_importer.h"
 #include "engine/io/image_reader.h"
 #include "engine/io/resources.h"
@@ -21,18 +20,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::optional<std::vector<std::uint8_t>> ReadBytes(const fs::path& file, const std::string& name) {
-    std::ifstream in(file, std::ios::binary | std::ios::ate);
-    std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
-    std::vector<std::uint8_t> bytes(size > 0 ? static_cast<size_t>(size) : 0);
-    if (size >= 0) {
-        in.seekg(0);
-        in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    }
-    if (size < 0 || !in) {
-        Log::Error(name + ": cannot be read.");
-        return std::nullopt;
-    }
+std::optional<std::vector<std::uint8_t>> ReadBytes(const fs::path& file, const std::string& name,
+                                                   const FileLimit& limit) {
+    std::string error;
+    std::optional<std::vector<std::uint8_t>> bytes = ReadWholeFile(file, limit, error);
+    if (!bytes) Log::Error(name + ": cannot be read: " + error + ".");
     return bytes;
 }
 
@@ -41,7 +33,7 @@ std::string Stem(const std::string& name) {
 }
 
 std::shared_ptr<SceneObject> LoadModel(Resources&, const fs::path& file, const std::string& name) {
-    auto bytes = ReadBytes(file, name);
+    auto bytes = ReadBytes(file, name, file_limits::kModel);
     if (!bytes) return nullptr;
     std::string error;
     std::unique_ptr<SceneObject> model = ImportGlb(*bytes, name, error);
@@ -53,7 +45,7 @@ std::shared_ptr<SceneObject> LoadModel(Resources&, const fs::path& file, const s
 }
 
 std::shared_ptr<Texture> LoadTexture(Resources&, const fs::path& file, const std::string& name) {
-    auto bytes = ReadBytes(file, name);
+    auto bytes = ReadBytes(file, name, file_limits::kImage);
     if (!bytes) return nullptr;
     std::string error;
     std::optional<DecodedImage> image = ReadImage(*bytes, error);

@@ -3,6 +3,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/io/json_depth.h"
+
 namespace engine {
 
 // A key holds one type at a time: setting it as an integer drops its text, and back.
@@ -27,6 +29,7 @@ std::string PreferenceValues::ToJson() const {
 
 std::optional<PreferenceValues> PreferenceValues::FromJson(std::string_view text,
                                                            std::string& error) {
+    if (!CheckJsonDepth(text, error)) return std::nullopt;
     nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded()) {
         error = "not valid JSON";

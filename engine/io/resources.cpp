@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "engine/io/asset.h"
+#include "engine/io/file/file_limits.h"
 #include "engine/io/resource_path.h"
 #include "engine/log/log.h"
 
@@ -92,6 +93,13 @@ std::shared_ptr<void> Resources::LoadErased(std::type_index type, std::string_vi
     }
     if (loading_.count(foundKey)) {
         Log::Error("Resource \"" + foundName + "\" includes itself; not loaded.");
+        return nullptr;
+    }
+    // A chain of files each pulling in the next would otherwise recurse until the
+    // stack runs out.
+    if (static_cast<int>(loading_.size()) >= file_limits::kMaxLoadDepth) {
+        Log::Error("Resource \"" + foundName + "\" not loaded: resources nest deeper than " +
+                   std::to_string(file_limits::kMaxLoadDepth) + " files.");
         return nullptr;
     }
     loading_.insert(foundKey);

@@ -2,11 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/io/json_depth.h"
 #include "engine/io/json_field_reader.h"
 #include "engine/io/resources.h"
-#include "engine/scene/hierarchy_copy.h"
 #include "engine/scene/component.h"
 #include "engine/scene/component_registry.h"
+#include "engine/scene/hierarchy_copy.h"
 
 namespace engine {
 
@@ -273,6 +274,10 @@ std::optional<SceneFileReader::Roots> SceneFileReader::ReadScene(std::string_vie
     ctx.file = std::string(fileName);
     ctx.registry = &registry_;
     ctx.resources = resources_;
+    if (std::string depthError; !CheckJsonDepth(text, depthError)) {
+        error_ = LoadError{ctx.file, "", depthError};
+        return std::nullopt;
+    }
     json doc;
     try {
         doc = json::parse(text);

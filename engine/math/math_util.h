@@ -22,10 +22,14 @@ inline float InverseLerp(float a, float b, float v) {
     return a == b ? 0.0f : Clamp01((v - a) / (b - a));
 }
 
-// Nearest integer, halves going to the even neighbour (2.5 -> 2, 3.5 -> 4).
+// Nearest integer, halves going to the even neighbour (2.5 -> 2, 3.5 -> 4). Beyond
+// the int range it saturates and NaN gives 0: converting those is undefined.
 inline int RoundToInt(float v) {
+    if (std::isnan(v)) return 0;
     float r = std::round(v);
     if (std::fabs(v - std::trunc(v)) == 0.5f) r = 2.0f * std::round(v * 0.5f);
+    if (r >= 2147483648.0f) return 2147483647;
+    if (r < -2147483648.0f) return -2147483647 - 1;
     return static_cast<int>(r);
 }
 

@@ -173,6 +173,44 @@ TEST_F(MediaTest, PngsBecomeTexturesWithTheBottomRowFirstAndSprites) {
     EXPECT_EQ(log.Count(LogLevel::Error, "Sprites/bad.png: cannot decode the image"), 1);
 }
 
+// A 1 x 1 PNG whose header claims `w` x `h`: the decoder must not believe it.
+std::vector<std::uint8_t> PngClaiming(std::uint32_t w, std::uint32_t h) {
+    std::vector<std::uint8_t> png = iotest::MakePng(1, 1, TopRedBottomBlue);
+    for (int i = 0; i < 4; ++i) {
+        png[16 + static_cast<size_t>(i)] = static_cast<std::uint8_t>(w >> (24 - 8 * i));
+        png[20 + static_cast<size_t>(i)] = static_cast<std::uint8_t>(h >> (24 - 8 * i));
+    }
+    return png;
+}
+
+TEST_F(MediaTest, ImagesBeyondTheLimitsAreRefusedBeforeTheyAreDecodedOrRead) {
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        std::string error;  // the whole logged error after the file's name
+    };
+    const Case cases[] = {
+        {"too wide", PngClaiming(100000, 1),
+         ": the image is 100000 x 1 pixels, more than the limit of 8192 on a side and 16777216 "
+         "in all"},
+        {"too many pixels", PngClaiming(8192, 8192),
+         ": the image is 8192 x 8192 pixels, more than the limit of 8192 on a side and 16777216 "
+         "in all"},
+        {"too large a file", std::vector<std::uint8_t>(33u << 20, 0),
+         ": cannot be read: " + (root_ / "Sprites/huge.png").string() +
+             ": 33.0 MiB is more than the image limit of 32.0 MiB."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        iotest::WriteFile((root_ / "Sprites/huge.png").string(), c.bytes);
+        engine::Resources resources(root_, &registry_);
+        LogCapture log;
+        EXPECT_FALSE(resources.Load<engine::Texture>("Sprites/huge"));
+        EXPECT_TRUE(log.Has(LogLevel::Error, "Sprites/huge.png" + c.error))
+            << (log.Lines().empty() ? "" : log.Lines()[0].text);
+    }
+}
+
 std::vector<std::uint8_t> Bytes(std::initializer_list<int> v) {
     return std::vector<std::uint8_t>(v.begin(), v.end());
 }

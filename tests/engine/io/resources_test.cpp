@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/io/file/file_limits.h"
 #include "engine/io/resource_path.h"
 #include "engine/log/log.h"
 #include "io_test_components.h"
@@ -166,3 +167,40 @@ TEST_F(ResourcesTest, ABrokenPrefabLogsItsFileAndPathAndIsNotCached) {
 }
 
 }  // namespace
+
+// Prefab files that each instance the next: a chain up to the limit loads; a longer
+// one, even thousands of files long, is refused with one clear error instead of
+// recursing until the stack runs out.
+TEST_F(ResourcesTest, PrefabChainsDeeperThanTheLimitAreRefused) {
+    struct Case {
+        const char* name;
+        int files;
+        bool isLoaded;
+    };
+    const Case cases[] = {
+        {"at the limit", engine::file_limits::kMaxLoadDepth, true},
+        {"one file more", engine::file_limits::kMaxLoadDepth + 1, false},
+        {"thousands", 5000, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string prefix = std::string("Prefabs/Chain") + std::to_string(c.files) + "_";
+        for (int i = 0; i < c.files; ++i) {
+            const std::string next = prefix + std::to_string(i + 1);
+            Write(base_ / "assets" / (prefix + std::to_string(i) + ".json"),
+                  i + 1 < c.files ? R"({"objects": [{"prefab": ")" + next + R"("}]})"
+                                  : R"({"objects": [{"name": "Bottom"}]})");
+        }
+        engine::Resources resources(base_ / "assets", &registry_);
+        LogCapture log;
+        std::shared_ptr<engine::SceneObject> top = resources.LoadPrefab(prefix + "0");
+        EXPECT_EQ(top != nullptr, c.isLoaded);
+        if (c.isLoaded) {
+            EXPECT_EQ(top->Name(), "Bottom");
+            EXPECT_TRUE(log.Lines().empty());
+        } else {
+            EXPECT_EQ(log.Count(LogLevel::Error, "not loaded: resources nest deeper than 32 files"),
+                      1);
+        }
+    }
+}

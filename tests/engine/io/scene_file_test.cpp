@@ -2,6 +2,8 @@
 // with the right targets; every malformed file gives one clear error and loads nothing.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/io/json_scene_builder.h"
 #include "engine/io/resources.h"
 #include "engine/io/scene_file_reader.h"
@@ -156,7 +158,7 @@ TEST_F(SceneFileTest, ABrokenOrMissingSceneFileLogsOneErrorAndKeepsTheCurrentSce
 
 struct BadFile {
     const char* what;
-    const char* text;
+    std::string text;
     const char* error;  // the whole error text
 };
 
@@ -204,6 +206,9 @@ TEST_F(SceneFileTest, MalformedFilesGiveOneClearErrorAndLoadNothing) {
          "t.json: /objects/0/components/0/fields/dir/1: number out of range"},
         {"unknown object key", R"({"objects": [{"nmae": "A"}]})",
          "t.json: /objects/0/nmae: unknown key \"nmae\""},
+        {"nesting deeper than any scene, refused before parsing",
+         R"({"objects": [{"x": )" + std::string(600, '[') + std::string(600, ']') + "}]}",
+         "t.json: (document): objects and arrays nest deeper than 512 levels (at byte 528)"},
     };
     for (const BadFile& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/math/color.h"
 #include "engine/math/math_util.h"
 #include "engine/math/vec2.h"
@@ -44,6 +46,22 @@ TEST(Vec, Helpers) {
     EXPECT_EQ(Vec3::Lerp({0, 0, 0}, {2, 4, 6}, 1.5f), Vec3(2, 4, 6));
     EXPECT_EQ(Vec3::LerpUnclamped({0, 0, 0}, {2, 4, 6}, 1.5f), Vec3(3, 6, 9));
     EXPECT_EQ(Vec3::ProjectOnPlane({1, 2, 3}, {0, 2, 0}), Vec3(1, 0, 3));
+}
+
+TEST(MathUtil, RoundToIntSaturatesOutsideTheIntRangeAndSendsNanToZero) {
+    struct Case {
+        float v;
+        int expected;
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    const Case cases[] = {{std::numeric_limits<float>::quiet_NaN(), 0},
+                          {inf, std::numeric_limits<int>::max()},
+                          {-inf, std::numeric_limits<int>::min()},
+                          {3e9f, std::numeric_limits<int>::max()},
+                          {-3e9f, std::numeric_limits<int>::min()},
+                          {2147483520.0f, 2147483520},
+                          {-2147483648.0f, std::numeric_limits<int>::min()}};
+    for (const Case& c : cases) EXPECT_EQ(RoundToInt(c.v), c.expected) << c.v;
 }
 
 TEST(MathUtil, RoundToIntSendsHalvesToEven) {
