@@ -36,9 +36,11 @@ class FilePrefsTest : public ::testing::Test {
     }
     void TearDown() override { fs::remove_all(folder_); }
 
+    // Leaves out the lock file, which stays once made.
     std::vector<fs::path> FilesInFolder() const {
         std::vector<fs::path> out;
-        for (auto& e : fs::directory_iterator(file_.parent_path())) out.push_back(e.path());
+        for (auto& e : fs::directory_iterator(file_.parent_path()))
+            if (e.path().extension() != ".lock") out.push_back(e.path());
         return out;
     }
     void WriteRaw(const std::string& text) {
@@ -92,16 +94,18 @@ TEST_F(FilePrefsTest, DeleteAllEmptiesTheFile) {
 
 TEST_F(FilePrefsTest, CorruptFilesAreMovedAsideAndTheGameStartsFromDefaults) {
     const std::vector<std::string> corrupt = {
-        "{\"ints\": {\"level\": 3",                             // cut short
-        "",                                                     // empty
-        "[1, 2]",                                               // not an object
-        "{\"ints\": {\"level\": \"three\"}}",                   // wrong type
-        "{\"ints\": {\"level\": 1.5}}",                         // not an integer
-        "{\"ints\": {\"level\": 99999999999}}",                 // out of range
-        "{\"ints\": {\"k\": 1}, \"strings\": {\"k\": \"v\"}}",  // a key of both types
+        "{\"ints\": {\"level\": 3",                                       // cut short
+        "",                                                               // empty
+        "[1, 2]",                                                         // not an object
+        "{\"ints\": {\"level\": \"three\"}}",                             // wrong type
+        "{\"ints\": {\"level\": 1.5}}",                                   // not an integer
+        "{\"ints\": {\"level\": 99999999999}}",                           // out of range
+        "{\"ints\": {\"k\": 1}, \"strings\": {\"k\": \"v\"}}",            // a key of both types
+        std::string(600, '[') + std::string(600, ']'),                    // nested beyond the limit
+        "{\"strings\": {\"k\": \"" + std::string(2 << 20, 'x') + "\"}}",  // beyond the size limit
     };
     for (const std::string& text : corrupt) {
-        SCOPED_TRACE(text);
+        SCOPED_TRACE(text.substr(0, 80));
         fs::remove_all(file_.parent_path());
         WriteRaw(text);
         LogCapture log;

@@ -88,12 +88,14 @@ TEST_F(SaveFailure, AFullDiskIsLoggedOnceAndTheValuesStayInMemory) {
     }
     EXPECT_EQ(store.GetInt("LEVEL"), 4);
     EXPECT_EQ(ReadText(file.string()), kOldFile);
-    EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
+    for (const auto& entry : fs::directory_iterator(dir_))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos)
+            << "no temporary file is left: " << entry.path();
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_EQ(log.Lines()[0].level, engine::LogLevel::Error);
     EXPECT_EQ(log.Lines()[0].text, "Preferences could not be saved to " + file.string() +
-                                       ": cannot write " + file.string() +
-                                       ".tmp (File too large); changes are kept in memory only.");
+                                       ": cannot write a temporary file in " + dir_.string() +
+                                       " (File too large); changes are kept in memory only.");
     // Space again: the next save goes through and says so.
     store.SetInt("LEVEL", 5);
     EXPECT_TRUE(store.LastWriteSucceeded());
