@@ -1,0 +1,238 @@
+#!/usr/bin/env python3
+"""Measures the figures a player and a maintainer care about and prints them as a
+markdown table, each beside its budget and as a ratio (below 1 is within budget).
+
+bench/run builds the release preset, provides a display and calls this script.
+
+Adding a figure: write a function taking the Report, decorate it with @figure, and
+call report.row(...) in it (as often as it has rows). Figures appear in the order they
+are defined. report.bench("name") runs build/<preset>/bench/<name> once and returns its
+Google Benchmark rows; report.game(args) runs the game once and returns its wall time,
+peak memory and exit code.
+"""
+
+import argparse
+import gzip
+import json
+import os
+import subprocess
+import sys
+import time
+
+FIGURES = []
+
+
+def figure(fn):
+    """Registers a function that adds rows to the report, in definition order."""
+    FIGURES.append(fn)
+    return fn
+
+
+FRAME_BUDGET_MS = 1000.0 / 60
+START_BUDGET_MS = 100.0
+WEB_DOWNLOAD_BUDGET_MB = 2.0
+
+
+class Report:
+    def __init__(self, build_dir, web_dir, work_dir, root):
+        self.build_dir = build_dir
+        self.web_dir = web_dir
+        self.work_dir = work_dir
+        self.root = root
+        self.exe = os.path.join(build_dir, "game", "app", "facesling")
+        self.prefs = os.path.join(work_dir, "prefs.json")
+        self.has_display = bool(os.environ.get("DISPLAY"))
+        self.rows = []
+        self._bench_cache = {}
+
+    # --- rows -------------------------------------------------------------------------
+
+    def row(self, what, value, unit="", budget="none set", ratio=None):
+        """One table row. value is a number shown with unit, or text shown as is
+        (for example "n/a (no display)"); ratio is measured / budget, or None."""
+        if isinstance(value, str):
+            shown = value
+        else:
+            shown = f"{value:,.{1 if value < 100 else 0}f} {unit}"
+        self.rows.append((what, shown, budget, "n/a" if ratio is None else f"{ratio:.3f}"))
+
+    def print_table(self, out=sys.stdout):
+        out.write("| figure | measured | budget | ratio |\n")
+        out.write("|---|---|---|---|\n")
+        for r in self.rows:
+            out.write("| " + " | ".join(r) + " |\n")
+
+    # --- measuring --------------------------------------------------------------------
+
+    def bench(self, name, args=(), needs_display=False):
+        """The rows a Google Benchmark binary prints as JSON, run once per name and
+        arguments; an empty list when it is not built, needs a missing display or fails."""
+        key = (name, tuple(args))
+        if key in self._bench_cache:
+            return self._bench_cache[key]
+        rows = []
+        path = os.path.join(self.build_dir, "bench", name)
+        if os.access(path, os.X_OK) and (self.has_display or not needs_display):
+            p = subprocess.run([path, "--benchmark_format=json", *args],
+                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+            if p.returncode == 0:
+                try:
+                    rows = json.loads(p.stdout).get("benchmarks", [])
+                except ValueError:
+                    rows = []
+        self._bench_cache[key] = rows
+        return rows
+
+    def game(self, args, env=None):
+        """Wall time (ms), peak resident memory (MiB) and exit code of one game run."""
+        start = time.perf_counter()
+        p = subprocess.Popen([self.exe, "--prefs", self.prefs, "--log-level", "error", *args],
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
+        _, status, usage = os.wait4(p.pid, 0)
+        ms = (time.perf_counter() - start) * 1000.0
+        return ms, usage.ru_maxrss / 1024.0, os.waitstatus_to_exitcode(status)
+
+    def median_game_ms(self, args, runs):
+        times = sorted(self.game(args)[0] for _ in range(runs))
+        return times[len(times) // 2]
+
+
+def find(rows, prefix, label=None):
+    """The first benchmark row whose name starts with prefix (and has label)."""
+    for r in rows:
+        if r.get("name", "").startswith(prefix) and (label is None or r.get("label") == label):
+            return r
+    return None
+
+
+def microseconds(r):
+    unit = r.get("time_unit", "ns")
+    scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}[unit]
+    return r["real_time"] * scale
+
+
+# --- the figures, in table order -------------------------------------------------------
+
+
+@figure
+def game_logic(report):
+    budget_us = 1e6 / 60 * 0.01
+    rows = report.bench("game_frame_bench", ["--benchmark_min_time=0.5"])
+    for label in ("mid-aim", "mid-flight"):
+        what = f"Game logic per frame, {label}"
+        r = find(rows, "BM_GameFrame", label)
+        if r:
+            us = microseconds(r)
+            report.row(what, us, "µs", f"< {budget_us:.0f} µs (1 % of a 60 FPS frame)",
+                       us / budget_us)
+        else:
+            report.row(what, "n/a", budget=f"< {budget_us:.0f} µs")
+
+
+@figure
+def headless_fps(report):
+    what = "Headless frames per second, perfect bot, 100 levels"
+    r = find(report.bench("game_frame_bench", ["--benchmark_min_time=0.5"]),
+             "BM_PerfectBotHundredLevels")
+    if r:
+        report.row(what, r["fps"], "FPS", "> 6,000 FPS (the per-frame budget)", 6000.0 / r["fps"])
+    else:
+        report.row(what, "n/a", budget="> 6,000 FPS")
+
+
+@figure
+def start_to_first_frame(report):
+    budget = f"< {START_BUDGET_MS:.0f} ms (tens of ms)"
+    ms = report.median_game_ms(["--headless", "--frames", "1"], runs=5)
+    report.row("Native start to first frame, headless (process start to exit)", ms, "ms",
+               budget, ms / START_BUDGET_MS)
+    if report.has_display:
+        ms = report.median_game_ms(["--frames", "1", "--size", "1080x1920"], runs=3)
+        report.row("Native start to first frame, window 1080 x 1920 (Xvfb, software GL)", ms,
+                   "ms", budget, ms / START_BUDGET_MS)
+
+
+def frame_time_row(report, what, r):
+    budget = f"< {FRAME_BUDGET_MS:.1f} ms (60 FPS)"
+    if r and "median_ms" in r:
+        report.row(what + ", median", r["median_ms"], "ms", budget,
+                   r["median_ms"] / FRAME_BUDGET_MS)
+    else:
+        report.row(what, "n/a (no display)", budget=f"< {FRAME_BUDGET_MS:.1f} ms")
+
+
+@figure
+def frame_times(report):
+    where = "Frame time at 1080 x 1920 (Xvfb, software GL)"
+    test_scene = report.bench("render_frame_bench", needs_display=True)
+    frame_time_row(report, f"{where}, 10k-triangle test scene",
+                   next((r for r in test_scene if "median_ms" in r), None))
+    game_scene = report.bench("render_game_frame_bench", needs_display=True)
+    for label in ("mid-aim", "mid-flight"):
+        frame_time_row(report, f"{where}, game scene {label}",
+                       find(game_scene, "BM_GameSceneFrame", label))
+
+
+@figure
+def peak_memory(report):
+    _, mib, _ = report.game(["--headless", "--bot", "perfect", "--levels", "100"])
+    report.row("Peak memory, headless, perfect bot over 100 levels", mib, "MiB")
+    if report.has_display:
+        _, mib, _ = report.game(["--frames", "600", "--size", "1080x1920", "--bot", "perfect"])
+        report.row("Peak memory, window 1080 x 1920, 10 s of play", mib, "MiB")
+
+
+@figure
+def web_download(report):
+    what = "Web download (wasm + js + data, gzip -9)"
+    budget = f"< {WEB_DOWNLOAD_BUDGET_MB:.0f} MB"
+    files = [os.path.join(report.web_dir, f)
+             for f in ("facesling.wasm", "facesling.js", "facesling.data")]
+    if not all(os.path.exists(f) for f in files):
+        report.row(what, "n/a (no web build)", budget=budget)
+        return
+    total = 0
+    for f in files:
+        with open(f, "rb") as fh:
+            total += len(gzip.compress(fh.read(), 9))
+    mb = total / 1e6
+    report.row(what, mb, "MB", budget, mb / WEB_DOWNLOAD_BUDGET_MB)
+
+
+@figure
+def web_first_frame(report):
+    what = "Web navigation to first frame (headless chromium, SwiftShader)"
+    script = os.path.join(report.root, "bench", "web_first_frame.mjs")
+    have_packages = os.path.isdir(os.path.join(report.root, "tests", "web", "node_modules"))
+    if not os.path.exists(os.path.join(report.web_dir, "facesling.wasm")) or not have_packages:
+        report.row("Web navigation to first frame", "n/a")
+        return
+    p = subprocess.run(["node", script], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                       text=True)
+    lines = p.stdout.strip().splitlines()
+    last = lines[-1] if lines else "n/a"
+    if last.isdigit():
+        report.row(what, float(last), "ms")
+    else:
+        report.row("Web navigation to first frame", last)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--build-dir", required=True, help="the release build, e.g. build/release")
+    parser.add_argument("--web-dir", required=True, help="the web build, e.g. build/web")
+    parser.add_argument("--work-dir", required=True, help="a scratch directory for preferences")
+    args = parser.parse_args()
+    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    report = Report(os.path.abspath(args.build_dir), os.path.abspath(args.web_dir),
+                    args.work_dir, root)
+    if not os.access(report.exe, os.X_OK):
+        sys.exit(f"bench/report.py: no game at {report.exe}; build the release preset first")
+    print("Measuring (a minute or two)...", file=sys.stderr)
+    for fn in FIGURES:
+        fn(report)
+    report.print_table()
+
+
+if __name__ == "__main__":
+    main()
