@@ -35,7 +35,7 @@ DesktopApp::~DesktopApp() {
     window_.Close();
 }
 
-int DesktopApp::Run(Scene& scene) {
+ExitCode DesktopApp::Run(Scene& scene) {
     // The sound device opens while the window does: both may wait on a server.
     std::string audioFailure;
     std::future<std::unique_ptr<OpenAlAudioBackend>> device = std::async(
@@ -50,7 +50,7 @@ int DesktopApp::Run(Scene& scene) {
     wd.samples = 0;
     if (!window_.Open(wd)) {
         Log::Error(window_.ErrorMessage());
-        return window_.Error() == WindowError::NoDisplay ? kExitNoDisplay : kExitNoOpenGl;
+        return window_.Error() == WindowError::NoDisplay ? ExitCode::NoDisplay : ExitCode::NoGraphics;
     }
     // No waiting for the screen before the first frame is out.
     window_.SetSwapInterval(0);
@@ -58,10 +58,10 @@ int DesktopApp::Run(Scene& scene) {
     rd.assetsRoot = desc_.assetsRoot;
     rd.shadows = desc_.shadows;
     renderer_ = std::make_unique<SceneRenderer>(rd);
-    if (!renderer_->Initialize()) return kExitNoOpenGl;
+    if (!renderer_->Initialize()) return ExitCode::NoGraphics;
     if (desc_.isHeadless) {
         offscreen_ = std::make_unique<RenderTarget>();
-        if (!offscreen_->Create(desc_.width, desc_.height, desc_.samples)) return kExitNoOpenGl;
+        if (!offscreen_->Create(desc_.width, desc_.height, desc_.samples)) return ExitCode::NoGraphics;
     } else if (desc_.samples > 1) {
         GlDriver driver = GlDriver::Current();
         // Four samples a pixel would triple a CPU-drawn frame at phone sizes.
@@ -118,9 +118,9 @@ int DesktopApp::Run(Scene& scene) {
     if (!desc_.screenshotFile.empty() && !hasTakenScreenshot_) {
         Log::Error(fmt::format("Screenshot {}: the run ended before game time {} s",
                                desc_.screenshotFile.string(), desc_.screenshotAt));
-        return kExitScreenshotFailed;
+        return ExitCode::ScreenshotFailed;
     }
-    return screenshotFailed_ ? kExitScreenshotFailed : kExitOk;
+    return screenshotFailed_ ? ExitCode::ScreenshotFailed : ExitCode::Ok;
 }
 
 void DesktopApp::DrawFrame(Scene& scene) {

@@ -12,17 +12,12 @@
 #include "engine/gfx/scene_renderer.h"
 #include "engine/input/mouse_touch_source.h"
 #include "engine/platform/gl_window.h"
+#include "engine/platform/platform.h"
 #include "engine/scene/scene.h"
 
 namespace engine {
 
 class AudioBackend;
-
-// Exit codes of Run(), distinct so scripts can tell a missing display from a crash.
-inline constexpr int kExitOk = 0;
-inline constexpr int kExitNoDisplay = 3;
-inline constexpr int kExitNoOpenGl = 4;
-inline constexpr int kExitScreenshotFailed = 5;
 
 struct DesktopAppDesc {
     int width = 540;  // window size in screen units (headless: framebuffer pixels)
@@ -52,9 +47,9 @@ class DesktopApp {
     DesktopApp(const DesktopApp&) = delete;
     DesktopApp& operator=(const DesktopApp&) = delete;
 
-    // Opens the window (logging a clear message and returning kExitNoDisplay or
-    // kExitNoOpenGl on failure), then runs frames until closed or maxFrames.
-    int Run(Scene& scene);
+    // Opens the window (logging a clear message and returning NoDisplay or NoGraphics
+    // on failure), then runs frames until closed or maxFrames.
+    ExitCode Run(Scene& scene);
 
     // What Run uses; valid while it runs (and after, for tests).
     AudioBackend* Audio() const { return audio_.get(); }

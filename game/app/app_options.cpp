@@ -67,13 +67,13 @@ ParsedOptions ParseAppOptions(int argc, const char* const* argv) {
         result.message = app.help();
         return result;
     } catch (const CLI::ParseError& e) {
-        result.exitCode = 2;
+        result.exitCode = engine::ExitCode::BadUsage;
         result.message =
             std::string("facesling: ") + e.what() + "\nRun with --help for the options.";
         return result;
     }
     auto fail = [&](const std::string& why) {
-        result.exitCode = 2;
+        result.exitCode = engine::ExitCode::BadUsage;
         result.message = "facesling: " + why + "\nRun with --help for the options.";
         return result;
     };

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/log/log.h"
+#include "engine/platform/platform.h"
 
 namespace game {
 
@@ -35,7 +36,7 @@ struct AppOptions {
 
 struct ParsedOptions {
     std::optional<AppOptions> options;  // empty: exit with `exitCode`
-    int exitCode = 0;
+    engine::ExitCode exitCode = engine::ExitCode::Ok;
     std::string message;  // help text or the error, for the console
 };
 

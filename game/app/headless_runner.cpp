@@ -1,5 +1,8 @@
 #include "game/app/headless_runner.h"
 
+#include <fmt/format.h>
+
+#include "engine/log/log.h"
 #include "engine/platform/headless/frame_driver.h"
 #include "game/app/window_runner.h"
 
@@ -31,19 +34,24 @@ bool HeadlessRunner::RunFrames(long long count) {
     return !isFinished_;
 }
 
-int HeadlessRunner::ExitCode() const {
+engine::ExitCode HeadlessRunner::Result() const {
     const AppOptions& o = session_.Options();
-    if (o.levels > 0 && !session_.IsDone()) return 4;  // the bot could not finish in time
-    return 0;
+    if (o.levels > 0 && !session_.IsDone()) {
+        engine::Log::Error(fmt::format("Headless run: the bot finished {} of {} levels in {} frames",
+                                       session_.Reporter().Records().size(), o.levels,
+                                       framesRun_));
+        return engine::ExitCode::BotUnfinished;
+    }
+    return engine::ExitCode::Ok;
 }
 
-int RunHeadless(GameSession& session) {
+engine::ExitCode RunHeadless(GameSession& session) {
     // A screenshot needs the renderer: draw offscreen at the same fixed step.
     if (!session.Options().screenshotPath.empty()) return RunWindow(session, true);
     HeadlessRunner runner(session);
     while (runner.RunFrames(runner.FrameLimit())) {
     }
-    return runner.ExitCode();
+    return runner.Result();
 }
 
 }  // namespace game

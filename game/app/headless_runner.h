@@ -4,6 +4,7 @@
 // for ten minutes of game time. The browser's replay steps the same runner in batches;
 // how often it is stepped is the caller's.
 
+#include "engine/platform/platform.h"
 #include "game/app/game_session.h"
 
 namespace game {
@@ -17,8 +18,8 @@ class HeadlessRunner {
     bool IsFinished() const { return isFinished_; }
     long long FramesRun() const { return framesRun_; }
     long long FrameLimit() const { return limit_; }
-    // The process exit code once finished: 0 when the run finished as asked.
-    int ExitCode() const;
+    // Once finished: Ok when the run finished as asked.
+    engine::ExitCode Result() const;
 
   private:
     GameSession& session_;
@@ -27,7 +28,7 @@ class HeadlessRunner {
     bool isFinished_ = false;
 };
 
-// The process exit code: 0 when the run finished as asked.
-int RunHeadless(GameSession& session);
+// Ok when the run finished as asked.
+engine::ExitCode RunHeadless(GameSession& session);
 
 }  // namespace game

@@ -12,9 +12,10 @@
 int main(int argc, char** argv) {
     game::ParsedOptions parsed = game::ParseAppOptions(argc, argv);
     if (!parsed.options) {
-        std::fputs(parsed.message.c_str(), parsed.exitCode == 0 ? stdout : stderr);
-        std::fputc('\n', parsed.exitCode == 0 ? stdout : stderr);
-        return parsed.exitCode;
+        std::FILE* out = parsed.exitCode == engine::ExitCode::Ok ? stdout : stderr;
+        std::fputs(parsed.message.c_str(), out);
+        std::fputc('\n', out);
+        return engine::ExitStatus(parsed.exitCode);
     }
     const game::AppOptions& options = *parsed.options;
     engine::Log::SetStderrLevel(options.logLevel);
@@ -23,7 +24,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<game::GameSession> session = game::GameSession::Create(options, error);
     if (!session) {
         std::fprintf(stderr, "facesling: %s\n", error.c_str());
-        return 3;
+        return engine::ExitStatus(engine::ExitCode::SetupFailed);
     }
     if (options.bot != game::BotKind::None) {
         session->Reporter() = game::LevelReporter([](const game::LevelRecord& r) {
@@ -33,7 +34,8 @@ int main(int argc, char** argv) {
     }
     if (!session->Start()) {
         std::fprintf(stderr, "facesling: the first scene could not be loaded\n");
-        return 3;
+        return engine::ExitStatus(engine::ExitCode::SetupFailed);
     }
-    return options.headless ? game::RunHeadless(*session) : game::RunWindow(*session);
+    return engine::ExitStatus(options.headless ? game::RunHeadless(*session)
+                                               : game::RunWindow(*session));
 }

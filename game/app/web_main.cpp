@@ -142,13 +142,13 @@ void PrintLevelLine(const game::LevelRecord& r) {
 
 int main(int argc, char** argv) {
     std::optional<game::AppOptions> parsed = PageOptions(argc, argv);
-    if (!parsed) return 2;
+    if (!parsed) return engine::ExitStatus(engine::ExitCode::BadUsage);
     game::AppOptions& options = *parsed;
     engine::Log::SetStderrLevel(options.logLevel);
     const bool isReplay = !options.replayPath.empty();
 
     auto* app = new engine::WebApp();  // lives as long as the page
-    if (!app->Open()) return 1;
+    if (!app->Open()) return engine::ExitStatus(engine::ExitCode::NoGraphics);
     if (!isReplay) {
         options.width = app->FramebufferWidth();
         options.height = app->FramebufferHeight();
@@ -163,7 +163,7 @@ int main(int argc, char** argv) {
         game::GameSession::Create(options, error, std::move(prefs));
     if (!session) {
         engine::WebApp::ReportFatal("The game could not start: " + error);
-        return 3;
+        return engine::ExitStatus(engine::ExitCode::SetupFailed);
     }
     if (isReplay) {
         session->Reporter() = game::LevelReporter(PrintLevelLine);
@@ -173,13 +173,13 @@ int main(int argc, char** argv) {
     }
     if (!session->Start()) {
         engine::WebApp::ReportFatal("The game could not start: its first scene did not load.");
-        return 3;
+        return engine::ExitStatus(engine::ExitCode::SetupFailed);
     }
     game::GameSession* s = session.release();  // lives as long as the page
     if (!isReplay) {
         app->SetProbe([s](engine::WebApp& a) { return Probe(*s, a, nullptr); });
         app->Start(s->GetScene(), [s](float dt) { s->Frame(dt); });
-        return 0;
+        return engine::ExitStatus(engine::ExitCode::Ok);
     }
     auto* replay = new game::HeadlessRunner(*s);  // lives as long as the page
     app->SetProbe([s, replay](engine::WebApp& a) { return Probe(*s, a, replay); });
@@ -189,5 +189,5 @@ int main(int argc, char** argv) {
             engine::Log::Info(fmt::format("Replay finished after {} frames", replay->FramesRun()));
         return !replay->IsFinished();
     });
-    return 0;
+    return engine::ExitStatus(engine::ExitCode::Ok);
 }

@@ -4,7 +4,7 @@
 
 namespace game {
 
-int RunWindow(GameSession& session, bool offscreen) {
+engine::ExitCode RunWindow(GameSession& session, bool offscreen) {
     const AppOptions& o = session.Options();
     engine::DesktopAppDesc desc;
     desc.width = o.Width();

@@ -3,11 +3,12 @@
 // `offscreen` it draws into an offscreen target at a fixed step instead (headless
 // screenshots), which still needs a display for the GL context.
 
+#include "engine/platform/platform.h"
 #include "game/app/game_session.h"
 
 namespace game {
 
-// The process exit code: 0 on a normal quit, 5 when no window or GL 3.3 is available.
-int RunWindow(GameSession& session, bool offscreen = false);
+// Ok on a normal quit; NoDisplay, NoGraphics or ScreenshotFailed otherwise.
+engine::ExitCode RunWindow(GameSession& session, bool offscreen = false);
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "engine/io/image_reader.h"
+#include "engine/platform/platform.h"
 #include "tests/e2e/run_game.h"
 
 namespace {
@@ -88,7 +89,8 @@ class Screenshots : public ::testing::Test {
         args.insert(args.end(), bot.begin(), bot.end());
         e2e::GameRun run = e2e::RunGame(args);
         Shot shot;
-        if (run.exitCode == 4 || run.exitCode == 3) {
+        if (run.exitCode == engine::ExitStatus(engine::ExitCode::NoGraphics) ||
+            run.exitCode == engine::ExitStatus(engine::ExitCode::NoDisplay)) {
             ADD_FAILURE() << "no display or OpenGL for the screenshot (exit " << run.exitCode
                           << ")";
             return shot;

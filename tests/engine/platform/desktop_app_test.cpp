@@ -65,7 +65,7 @@ TEST(DesktopApp, HeadlessScreenshotShowsTheFrameAtThatGameTime) {
         desc.screenshotAt = c.at;
         std::filesystem::remove(desc.screenshotFile);
         DesktopApp app(desc);
-        ASSERT_EQ(app.Run(scene), kExitOk);
+        ASSERT_EQ(app.Run(scene), ExitCode::Ok);
         EXPECT_EQ(app.FramesRun(), 60);  // went on after the screenshot
         int w = 0, h = 0, n = 0;
         unsigned char* pixels = stbi_load(desc.screenshotFile.string().c_str(), &w, &h, &n, 4);
@@ -91,7 +91,7 @@ TEST(DesktopApp, ScreenshotTimeNeverReachedFails) {
     desc.screenshotAt = 10.0f;
     LogCapture log;
     DesktopApp app(desc);
-    EXPECT_EQ(app.Run(scene), kExitScreenshotFailed);
+    EXPECT_EQ(app.Run(scene), ExitCode::ScreenshotFailed);
     EXPECT_EQ(log.Count(LogLevel::Error, "ended before game time"), 1);
 }
 
@@ -103,7 +103,7 @@ TEST(DesktopApp, WindowedRunStepsTheSceneAndDraws) {
     desc.maxFrames = 5;
     desc.fixedStep = 0.2f;
     DesktopApp app(desc);
-    EXPECT_EQ(app.Run(scene), kExitOk);
+    EXPECT_EQ(app.Run(scene), ExitCode::Ok);
     EXPECT_EQ(scene.Clock().frameCount, 5);
     EXPECT_NEAR(scene.Clock().time, 1.0f, 1e-4f);
     EXPECT_GT(scene.Touches().Screen().width, 0);
@@ -125,7 +125,7 @@ TEST(DesktopApp, ScriptedTouchesReplaceTheMouseAndAfterFrameCanStop) {
         return s.Clock().frameCount < 4;
     };
     DesktopApp app(desc);
-    EXPECT_EQ(app.Run(scene), kExitOk);
+    EXPECT_EQ(app.Run(scene), ExitCode::Ok);
     EXPECT_EQ(app.FramesRun(), 4);
     EXPECT_EQ(phases, (std::vector<TouchPhase>{TouchPhase::Began, TouchPhase::Ended}));
 }
@@ -137,9 +137,9 @@ TEST(DesktopApp, NoDisplayGivesAClearMessageAndItsExitCode) {
     Scene scene;
     LogCapture log;
     DesktopApp app;
-    int code = app.Run(scene);
+    ExitCode code = app.Run(scene);
     if (!saved.empty()) setenv("DISPLAY", saved.c_str(), 1);
-    EXPECT_EQ(code, kExitNoDisplay);
+    EXPECT_EQ(code, ExitCode::NoDisplay);
     EXPECT_EQ(log.Count(LogLevel::Error, "No display"), 1);
 }
 

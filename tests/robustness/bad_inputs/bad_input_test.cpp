@@ -10,12 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/platform.h"
 #include "tests/robustness/process_run.h"
 
 namespace fs = std::filesystem;
 using robustness::Lines;
 using robustness::ReadText;
 using robustness::RunProcess;
+using engine::ExitCode;
+using engine::ExitStatus;
 
 namespace {
 
@@ -63,20 +66,24 @@ TEST_F(BadInputs, StartUpFaultsExitWithACodeAndSayWhat) {
     struct Case {
         const char* name;
         std::vector<std::string> args;
-        int exitCode;
+        ExitCode exitCode;
         std::string message;
     };
     const Case cases[] = {
-        {"unknown flag", {"--headless", "--no-such-flag"}, 2, "--no-such-flag"},
+        {"unknown flag", {"--headless", "--no-such-flag"}, ExitCode::BadUsage, "--no-such-flag"},
         {"missing assets folder",
          {"--headless", "--assets", (dir_ / "nowhere").string()},
-         3,
+         ExitCode::SetupFailed,
          "Assets folder not found or incomplete (no Scenes/ inside): " +
              (dir_ / "nowhere").string()},
+        {"bot out of frames",
+         {"--headless", "--bot", "perfect", "--levels", "3", "--frames", "10"},
+         ExitCode::BotUnfinished,
+         "the bot finished 0 of 3 levels in 10 frames"},
     };
     for (const Case& c : cases) {
         auto run = RunProcess(Game(c.args));
-        EXPECT_EQ(run.exitCode, c.exitCode) << c.name << "\n" << run.err;
+        EXPECT_EQ(run.exitCode, ExitStatus(c.exitCode)) << c.name << "\n" << run.err;
         EXPECT_TRUE(Contains(run.err, c.message)) << c.name << "\n" << run.err;
     }
 }
@@ -85,8 +92,7 @@ TEST_F(BadInputs, NoDisplayExitsCleanlyWithAHint) {
     std::vector<std::string> args = Game({"--frames", "10"});
     args.insert(args.begin(), {"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY"});
     auto run = RunProcess(args);
-    EXPECT_GT(run.exitCode, 0);
-    EXPECT_LT(run.exitCode, 128) << "killed by a signal";
+    EXPECT_EQ(run.exitCode, ExitStatus(ExitCode::NoDisplay)) << run.err;
     EXPECT_TRUE(Contains(run.err, "No display")) << run.err;
 }
 
