@@ -8,6 +8,13 @@
 
 namespace engine {
 
+namespace {
+
+// In barycentric units: a millionth of a triangle's size beyond each edge.
+constexpr float kEdgeSlack = 1e-5f;
+
+}  // namespace
+
 void MeshCollider::Reflect(FieldVisitor& v) {
     v.Field("mesh", mesh_);
 }
@@ -18,7 +25,10 @@ bool MeshCollider::RaycastShape(const Ray& ray, RaycastHit& hit) const {
     const std::vector<Vec3>& world = WorldVertices(mesh);
     const std::vector<std::uint32_t>& indices = mesh->Indices();
 
-    // Moller-Trumbore against every triangle, both sides, keeping the nearest.
+    // Moller-Trumbore against every triangle, both sides, keeping the nearest. The
+    // barycentric bounds are widened a little: a ray through the edge two triangles
+    // share must hit one of them, and rounding can put it just outside both (it then
+    // slipped through the front of a closed surface and met the back).
     float best = std::numeric_limits<float>::infinity();
     int bestTriangle = -1;
     Vec3 bestNormal{};
@@ -31,10 +41,10 @@ bool MeshCollider::RaycastShape(const Ray& ray, RaycastHit& hit) const {
         const float inv = 1.0f / det;
         const Vec3 s = ray.origin - a;
         const float u = Vec3::Dot(s, p) * inv;
-        if (u < 0.0f || u > 1.0f) continue;
+        if (u < -kEdgeSlack || u > 1.0f + kEdgeSlack) continue;
         const Vec3 q = Vec3::Cross(s, e1);
         const float v = Vec3::Dot(ray.direction, q) * inv;
-        if (v < 0.0f || u + v > 1.0f) continue;
+        if (v < -kEdgeSlack || u + v > 1.0f + kEdgeSlack) continue;
         const float t = Vec3::Dot(e2, q) * inv;
         if (t < 0.0f || t >= best) continue;
         best = t;

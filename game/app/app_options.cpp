@@ -53,6 +53,8 @@ ParsedOptions ParseAppOptions(int argc, const char* const* argv) {
         ->check(CLI::NonNegativeNumber);
     app.add_option("--record", o.recordPath, "Record the touches to this file");
     app.add_option("--replay", o.replayPath, "Play the touches recorded in this file");
+    app.add_option("--probe", o.probePath,
+                   "At exit, write the game's state (level, every face part) as JSON here");
     app.add_option("--log-level", logLevel, "info, warning, error or off");
     app.add_option("--seed", o.seed, "Seed of the random and sloppy bots");
     app.add_option("--state-hash-every", o.stateHashEvery,

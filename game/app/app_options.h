@@ -25,6 +25,7 @@ struct AppOptions {
     float screenshotAt = 0.0f;  // seconds of game time
     std::string recordPath;
     std::string replayPath;
+    std::string probePath;  // written at exit: the game's state as JSON
     engine::LogLevel logLevel = engine::LogLevel::Info;
     unsigned seed = 1;  // the random bot's dice
     bool fullscreen = false;

@@ -11,6 +11,7 @@
 #include "engine/log/log.h"
 #include "game/registry/game_registry.h"
 #include "game/app/state_hash.h"
+#include "game/app/state_probe.h"
 
 #ifndef FACESLING_SOURCE_ASSETS_DIR
 #define FACESLING_SOURCE_ASSETS_DIR ""
@@ -59,6 +60,8 @@ GameSession::GameSession(const AppOptions& options) : options_(options) {}
 
 GameSession::~GameSession() {
     SaveRecording();
+    if (!options_.probePath.empty())
+        WriteProbeFile(options_.probePath, NativeProbeJson(*scene_, framesRun_));
     scene_.reset();  // sources and managers go before the services they use
     if (prefs_) engine::PreferenceStore::SetActive(nullptr);
 }

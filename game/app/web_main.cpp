@@ -19,28 +19,14 @@
 #include "game/app/bot_player.h"
 #include "game/app/game_session.h"
 #include "game/app/headless_runner.h"
-#include "game/core/user_data.h"
+#include "game/app/state_probe.h"
 #include "game/face/face.h"
 #include "game/face/face_parts_controller.h"
-#include "game/flow/end_ui.h"
 #include "game/flow/game_manager.h"
 #include "game/ui/parts_select_ui.h"
 #include "game/ui/select_ui_hit_check.h"
 
 namespace {
-
-const char* StateName(const game::GameManager* gm) {
-    if (!gm) return "none";
-    switch (gm->state) {
-        case game::GameManager::GameState::Start:
-            return "start";
-        case game::GameManager::GameState::Play:
-            return "play";
-        case game::GameManager::GameState::End:
-            return "end";
-    }
-    return "none";
-}
 
 // The camera that shows `layer` first (lowest depth), if any.
 engine::Camera* CameraFor(engine::Scene& scene, int layer) {
@@ -93,8 +79,6 @@ std::string Probe(game::GameSession& session, engine::WebApp& app,
                   const game::HeadlessRunner* replay) {
     engine::Scene& scene = session.GetScene();
     game::GameManager* gm = scene.FindObjectOfType<game::GameManager>();
-    game::EndUi* end = gm ? gm->endUi.Get() : nullptr;
-    bool isEndShown = end && end->Owner().ActiveInHierarchy();
     std::string drag = "null";
     if (gm && gm->state == game::GameManager::GameState::Play) {
         if (auto d = game::BotPlayer::CorrectDrag(scene)) {
@@ -104,13 +88,11 @@ std::string Probe(game::GameSession& session, engine::WebApp& app,
         }
     }
     return fmt::format(
-        "{{\"frames\":{},\"scene\":\"{}\",\"savedLevel\":{},\"level\":{},\"state\":\"{}\","
-        "\"endShown\":{},\"contextLost\":{},\"framebuffer\":[{},{}],\"drag\":{},"
+        "{{\"frames\":{},{},\"contextLost\":{},\"framebuffer\":[{},{}],\"drag\":{},"
         "\"head\":{},\"tray\":{},\"replay\":{}}}",
-        app.FramesRun(), scene.LoadedSceneName(), game::UserData::Level(), gm ? gm->level : -1,
-        StateName(gm), isEndShown, app.IsContextLost(), app.FramebufferWidth(),
-        app.FramebufferHeight(), drag, HeadJson(scene, app), TrayJson(scene, app),
-        ReplayJson(replay));
+        app.FramesRun(), game::StateProbeMembers(game::ProbeState(scene)), app.IsContextLost(),
+        app.FramebufferWidth(), app.FramebufferHeight(), drag, HeadJson(scene, app),
+        TrayJson(scene, app), ReplayJson(replay));
 }
 
 // The page's arguments: none for play; the replay's otherwise. Null after reporting why.

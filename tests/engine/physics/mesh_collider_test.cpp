@@ -181,3 +181,49 @@ TEST(MeshCollider, AQuadGivesExactNumbersFromBothSides) {
     EXPECT_FALSE(collider.Raycast(Ray({1.01f, 0, 0}, {0, 0, 1}), hit));
     EXPECT_FALSE(collider.Raycast(Ray({0, 0, 0}, {1, 0, 0}), hit));  // parallel to it
 }
+
+// A closed faceted head whose seam (a column of shared edges) runs straight down the
+// middle of the face, as a mirrored model's does. Rays aimed at the centre along the
+// seam cross edges only; each must stop on the front, never slip through to the back.
+TEST(MeshCollider, RaysAlongASeamOfSharedEdgesHitTheNearSide) {
+    constexpr int kSeamSegments = 32, kSeamRings = 21;
+    std::vector<Vec3> positions;
+    for (int ring = 0; ring <= kSeamRings; ++ring) {
+        float lat = (-90.0f + 180.0f * ring / kSeamRings) * kDeg;
+        for (int seg = 0; seg < kSeamSegments; ++seg) {
+            float lon = seg * (360.0f / kSeamSegments) * kDeg;  // segment 0 is the seam
+            positions.push_back({seg == 0 ? 0.0f : 0.8f * std::cos(lat) * std::sin(lon),
+                                 std::sin(lat), -0.9f * std::cos(lat) * std::cos(lon)});
+        }
+    }
+    std::vector<std::uint32_t> indices;
+    for (int ring = 0; ring < kSeamRings; ++ring)
+        for (int seg = 0; seg < kSeamSegments; ++seg) {
+            auto at = [](int r, int s) {
+                return static_cast<std::uint32_t>(r * kSeamSegments + s % kSeamSegments);
+            };
+            indices.insert(indices.end(),
+                           {at(ring, seg), at(ring + 1, seg), at(ring + 1, seg + 1), at(ring, seg),
+                            at(ring + 1, seg + 1), at(ring, seg + 1)});
+        }
+    auto mesh = std::make_shared<Mesh>("seamed head");
+    mesh->SetPositions(std::move(positions));
+    mesh->SetIndices(std::move(indices));
+    Scene scene;
+    auto& collider = scene.CreateObject("head").AddComponent<MeshCollider>();
+    collider.SetSharedMesh(mesh);
+
+    int slipped = 0;
+    for (float deg = -70.0f; deg <= 70.0f; deg += 0.1f) {
+        // Off the seam by no more than rounding puts there (the aim's sine of -90).
+        for (float x : {0.0f, 4e-8f, -4e-8f, 3e-7f, -3e-7f}) {
+            const Vec3 out = Vec3{x, std::sin(deg * kDeg), -std::cos(deg * kDeg)}.Normalized();
+            for (float distance : {1.0f, 9.0f, 40.0f}) {
+                RaycastHit hit;
+                const bool isHit = collider.Raycast(Ray(out * distance, -out), hit);
+                if (!isHit || hit.point.z >= 0.0f) ++slipped;
+            }
+        }
+    }
+    EXPECT_EQ(slipped, 0) << "rays along the seam missed the front of the head";
+}
