@@ -50,6 +50,13 @@ engine::Vec3 CorrectPlaceNow(engine::Vec3 atRest, const engine::SceneObject* car
     return t.Position() + t.Rotation() * (atRest - t.Position());
 }
 
+const engine::Collider* FaceSurface(engine::Scene& scene) {
+    FacePartsController* controller = scene.FindObjectOfType<FacePartsController>();
+    Face* face = controller ? controller->face.Get() : nullptr;
+    FaceBase* base = face ? face->faceBase.Get() : nullptr;
+    return base ? base->surfaceCollider.Get() : nullptr;
+}
+
 bool IsInFrontOfFace(const engine::Camera& cam, engine::Vec3 point, const engine::Collider* face) {
     if (!face) return true;
     const engine::Vec3 eye = cam.GetTransform().Position();
@@ -94,12 +101,8 @@ StateProbe ProbeState(engine::Scene& scene) {
     }
     FacePartsController* controller = scene.FindObjectOfType<FacePartsController>();
     if (!controller) return probe;
-    Face* face = controller->face.Get();
-    FaceBase* base = face ? face->faceBase.Get() : nullptr;
-    const engine::Collider* surface = base ? base->surfaceCollider.Get() : nullptr;
-    const engine::SceneObject* carrier = surface ? surface->Owner().Parent() : nullptr;
-    engine::Camera* cam = face ? CameraFor(scene, face->Owner().Layer()) : nullptr;
-    const engine::ScreenSize screen = scene.Touches().Screen();
+    const engine::SceneObject* carrier = nullptr;
+    if (const engine::Collider* surface = FaceSurface(scene)) carrier = surface->Owner().Parent();
     for (const engine::Ref<FaceParts>& ref : controller->partsList) {
         const FaceParts* part = ref.Get();
         if (!part) continue;
@@ -110,16 +113,27 @@ StateProbe ProbeState(engine::Scene& scene) {
         p.angles = part->rotationAngles;
         p.position = part->GetTransform().Position();
         p.correctPlace = CorrectPlaceNow(part->correctPosition, carrier);
-        if (cam) {
-            p.screen = cam->WorldToScreenPoint(p.position);
-            p.inView = p.screen.z > cam->nearClip && p.screen.x >= 0 && p.screen.y >= 0 &&
-                       p.screen.x <= static_cast<float>(screen.width) &&
-                       p.screen.y <= static_cast<float>(screen.height);
-            p.inFrontOfFace = IsInFrontOfFace(*cam, p.position, surface);
-        }
+        const PointProbe seen = ProbePoint(scene, p.position);
+        p.screen = seen.screen;
+        p.inView = seen.inView;
+        p.inFrontOfFace = seen.inFrontOfFace;
         probe.parts.push_back(p);
     }
     return probe;
+}
+
+PointProbe ProbePoint(engine::Scene& scene, engine::Vec3 world) {
+    PointProbe p;
+    const engine::Collider* surface = FaceSurface(scene);
+    engine::Camera* cam = surface ? CameraFor(scene, surface->Owner().Layer()) : nullptr;
+    if (!cam) return p;
+    const engine::ScreenSize screen = scene.Touches().Screen();
+    p.screen = cam->WorldToScreenPoint(world);
+    p.inView = p.screen.z > cam->nearClip && p.screen.x >= 0 && p.screen.y >= 0 &&
+               p.screen.x <= static_cast<float>(screen.width) &&
+               p.screen.y <= static_cast<float>(screen.height);
+    p.inFrontOfFace = IsInFrontOfFace(*cam, world, surface);
+    return p;
 }
 
 std::string StateProbeMembers(const StateProbe& probe) {

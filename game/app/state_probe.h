@@ -11,7 +11,7 @@
 #include "engine/math/vec2.h"
 #include "engine/math/vec3.h"
 #include "engine/scene/scene.h"
-#include "game/flow/face_parts_type.h"
+#include "game/data/face_parts_type.h"
 
 namespace game {
 
@@ -37,7 +37,16 @@ struct StateProbe {
     std::vector<PartProbe> parts;  // in registration order
 };
 
+// Where a world point shows: on the screen, and whether the face hides it.
+struct PointProbe {
+    engine::Vec3 screen{};  // framebuffer pixels (origin bottom-left), z = depth
+    bool inView = false;
+    bool inFrontOfFace = false;
+    bool IsVisible() const { return inView && inFrontOfFace; }
+};
+
 StateProbe ProbeState(engine::Scene& scene);
+PointProbe ProbePoint(engine::Scene& scene, engine::Vec3 world);
 // The probe's fields as JSON members, without the surrounding braces, so a platform
 // can put its own beside them.
 std::string StateProbeMembers(const StateProbe& probe);

@@ -84,6 +84,11 @@ void FaceParts::Activate(engine::Collider* face, bool isIncorrect) {
     if (PartsInput* input = _cloneInput.Get()) {
         input->Activate(facePosition);
         input->CalcCorrectAngleWithDefaultDirection(correctPosition - facePosition);
+        // Show the aim of no drag, straight ahead, which is also what a release without
+        // a drag is judged at: the landing the player sees is the one that is scored,
+        // and the first move of a pull starts from there instead of jumping.
+        input->ResetRotate();
+        if (auto* attach = _clone->GetComponent<PartsAttach>()) attach->SetAndAttachFace(face);
         _movedListener = input->OnTouchMoved.Add(*this, [this] { Input_OnTouchMoved(); });
         _endedListener = input->OnTouchEnded.Add(*this, [this] { Input_OnTouchEnded(); });
     }

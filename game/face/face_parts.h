@@ -83,6 +83,7 @@ class FaceParts : public engine::Component {
     // The object fixed parts ride on (the face surface's parent): the aim and the
     // landing point turn with it. Null without a face or when the surface is a root.
     engine::SceneObject* FaceCarrier() const;
+    engine::Quat CarrierRotation() const;  // identity without a carrier
 
     engine::Ref<engine::Collider> _face;
     engine::Ref<engine::SceneObject> _clone;
@@ -106,6 +107,7 @@ class FaceParts : public engine::Component {
     engine::Vec3 _endShootLocalPosition{};
     engine::Vec3 _endShootLocalForward{};
     engine::Vec3 _lastAimPosition{};
+    engine::Quat _lastCarrierRotation{};     // the head's turn when the dots were last placed
     std::vector<engine::Vec3> _orbitPoints;  // reused between aims
     engine::Event<> OnFixedOnFace;
 };

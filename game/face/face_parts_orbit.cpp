@@ -21,6 +21,7 @@ void FaceParts::ShowOrbit() {
         sling->StartAim();
     }
     _lastAimPosition = aim;
+    _lastCarrierRotation = CarrierRotation();
 }
 
 void FaceParts::HideOrbit() {
@@ -43,6 +44,7 @@ void FaceParts::UpdateOrbit() {
         sling->SetAimPosition(aim);
     }
     _lastAimPosition = aim;
+    _lastCarrierRotation = CarrierRotation();
     if (engine::SceneObject* m = mesh.Get()) {
         // Hang the model back from the sling, turned about the vertical to face the shot.
         m->GetTransform().SetLocalPosition(_pullDir * FACE_PARTS_PULL_DISTANCE);
@@ -52,14 +54,18 @@ void FaceParts::UpdateOrbit() {
     }
 }
 
-// The clone rides on the head: while the head turns with no aim move (easing back
-// after a part change) the dots and the marker follow the clone. The arrow and the
-// pulled-back model wait for the next aim move, as after activation.
+// The clone rides on the head: when the head itself turns (easing back after a part
+// change, or turned by the same drag after the aim was set) the dots and the marker
+// follow the clone. Nothing else moves them between aiming moves, so a resting finger
+// leaves them still. The arrow and the pulled-back model wait for the next aim move.
 void FaceParts::FollowTurningFace() {
     engine::SceneObject* clone = _clone.Get();
     if (status != PartsStatus::Aim || !clone) return;
+    const engine::Quat turn = CarrierRotation();
+    const engine::Quat& last = _lastCarrierRotation;
+    if (turn.x == last.x && turn.y == last.y && turn.z == last.z && turn.w == last.w) return;
+    _lastCarrierRotation = turn;
     Vec3 aim = clone->GetTransform().Position();
-    if (aim == _lastAimPosition) return;
     if (!_parabola) _parabola.emplace();
     TrajectoryResult r =
         Trajectory::Construct(GetTransform().Position(), aim, FaceCenter(), *_parabola);
@@ -72,6 +78,11 @@ void FaceParts::FollowTurningFace() {
         sling->SetAimPosition(aim);
     }
     _lastAimPosition = aim;
+}
+
+engine::Quat FaceParts::CarrierRotation() const {
+    const engine::SceneObject* carrier = FaceCarrier();
+    return carrier ? carrier->GetTransform().Rotation() : engine::Quat{};
 }
 
 const std::vector<Vec3>& FaceParts::ConstructOrbitPoints() {

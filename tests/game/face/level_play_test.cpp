@@ -44,7 +44,9 @@ TEST_F(LevelFixture, ExtraPartsAreCopiesAtTheDefaultsCorrectPlace) {
     }
 }
 
-TEST_F(LevelFixture, ReleaseWithoutDragLandsOnTheSurfaceTowardsTheStartPosition) {
+// A release without a drag is judged at angles (0, 0), so it lands straight ahead of
+// the face's centre, not on the line towards the start position below it.
+TEST_F(LevelFixture, ReleaseWithoutDragLandsStraightAheadWhereItsAnglesAreJudged) {
     BuildLevel(0);
     ASSERT_TRUE(WaitForActivePart());
     game::FaceParts* part = ActivePart();
@@ -55,7 +57,7 @@ TEST_F(LevelFixture, ReleaseWithoutDragLandsOnTheSurfaceTowardsTheStartPosition)
     EXPECT_EQ(part->status, PartsStatus::Shoot);
     Seconds(0.4f);
     EXPECT_EQ(part->status, PartsStatus::Fixed);
-    const Vec3 expected = SurfacePointTowards({0, 0, 0}, 1.0f, start);
+    const Vec3 expected = SurfacePointTowards({0, 0, 0}, 1.0f, {0, 0, -20});
     EXPECT_LT(Vec3::Distance(part->GetTransform().Position(), expected), 1e-3f);
     EXPECT_EQ(part->rotationAngles, Vec2(0, 0));
     EXPECT_EQ(part->Clone(), nullptr);

@@ -1,0 +1,162 @@
+// What the player sees is what was scored, on every screen a player may have: phones
+// from 9:16 to 9:21 and 3:4 tablets, with both characters. The real game scene and
+// assets run in-process, headless, through the same touch path a finger takes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/io/memory_preference_store.h"
+#include "engine/log/log.h"
+#include "game/aim/slingshot_controller.h"
+#include "game/app/game_session.h"
+#include "game/app/state_probe.h"
+#include "game/face/face_parts_controller.h"
+#include "game/flow/game_manager.h"
+
+namespace {
+
+constexpr float kStep = 1.0f / 60.0f;
+
+struct Shape {
+    int width, height;
+};
+
+// Saved levels 0 and 1 play the two characters.
+struct ShapeCase {
+    Shape shape;
+    int savedLevel;
+};
+
+void PrintTo(const ShapeCase& c, std::ostream* os) {
+    *os << c.shape.width << "x" << c.shape.height << ", saved level " << c.savedLevel;
+}
+
+std::string CaseName(const ::testing::TestParamInfo<ShapeCase>& info) {
+    return std::to_string(info.param.shape.width) + "x" + std::to_string(info.param.shape.height) +
+           "_level" + std::to_string(info.param.savedLevel);
+}
+
+std::vector<ShapeCase> AllCases() {
+    const Shape shapes[] = {{1080, 1920}, {1080, 2160}, {1080, 2340}, {1170, 2532},
+                            {720, 1280},  {1440, 3200}, {1536, 2048}, {1668, 2388}};
+    std::vector<ShapeCase> out;
+    for (const Shape& s : shapes)
+        for (int level : {0, 1}) out.push_back({s, level});
+    return out;
+}
+
+class ScreenShapes : public ::testing::TestWithParam<ShapeCase> {
+  protected:
+    void StartGame(game::BotKind bot) {
+        engine::Log::SetStderrLevel(engine::LogLevel::Error);
+        game::AppOptions options;
+        options.headless = true;
+        options.bot = bot;
+        options.width = GetParam().shape.width;
+        options.height = GetParam().shape.height;
+        auto prefs = std::make_unique<engine::MemoryPreferenceStore>();
+        prefs->SetInt("LEVEL", GetParam().savedLevel);
+        std::string error;
+        session_ = game::GameSession::Create(options, error, std::move(prefs));
+        ASSERT_TRUE(session_) << error;
+        ASSERT_TRUE(session_->Start());
+    }
+    engine::Scene& GetScene() { return session_->GetScene(); }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) session_->Frame(kStep);
+    }
+    game::GameManager* Game() { return GetScene().FindObjectOfType<game::GameManager>(); }
+    game::FacePartsController* Controller() {
+        return GetScene().FindObjectOfType<game::FacePartsController>();
+    }
+    // Runs until `done` holds, at most `limit` frames; false if it never did.
+    template <class Done>
+    bool RunUntil(Done done, int limit) {
+        for (int i = 0; i < limit; ++i) {
+            if (done()) return true;
+            Frames(1);
+        }
+        return done();
+    }
+
+    std::unique_ptr<game::GameSession> session_;
+};
+
+// The perfect bot's finished face: every default part stuck on its own place, where
+// the player can see it. Checked a second after the level ended, when the head has
+// taken its end pose and carried the parts along.
+TEST_P(ScreenShapes, ThePerfectBotsFinishedFaceShowsEveryPartOnItsPlace) {
+    StartGame(game::BotKind::Perfect);
+    ASSERT_TRUE(RunUntil(
+        [&] { return Game() && Game()->state == game::GameManager::GameState::End; }, 60 * 30));
+    Frames(60);
+    const game::StateProbe probe = game::ProbeState(GetScene());
+    EXPECT_EQ(probe.savedLevel, GetParam().savedLevel + 1) << "the level was not won";
+    ASSERT_EQ(probe.parts.size(), 6u);
+    for (const game::PartProbe& p : probe.parts) {
+        SCOPED_TRACE(game::FacePartsTypeName(p.type));
+        EXPECT_TRUE(p.fixed);
+        EXPECT_LT(engine::Vec3::Distance(p.position, p.correctPlace), 0.05f)
+            << "landed at (" << p.position.x << ", " << p.position.y << ", " << p.position.z << ")";
+        EXPECT_TRUE(p.shown);
+        EXPECT_TRUE(p.inView);
+        EXPECT_TRUE(p.inFrontOfFace) << "hidden behind the head";
+    }
+}
+
+// A slow pull from the middle of the screen to its bottom edge, two pixels a frame:
+// the aim marker glides over the front of the face without a jump, and it stays put
+// while the finger rests.
+TEST_P(ScreenShapes, ASlowPullMovesTheAimMarkerSmoothlyOverTheFrontOfTheFace) {
+    StartGame(game::BotKind::None);
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            game::FacePartsController* c = Controller();
+            const game::FaceParts* part =
+                c && c->ActiveIndex() >= 0 ? c->GetParts(c->ActiveIndex()) : nullptr;
+            return part && part->CloneInput() && part->CloneInput()->IsActive();
+        },
+        60 * 10));
+    Frames(40);  // the head and the tray settle
+    auto* sling = GetScene().FindObjectOfType<game::SlingshotController>();
+    ASSERT_TRUE(sling && sling->aim);
+    const engine::SceneObject& marker = sling->aim->Owner();
+    auto markerAt = [&] { return marker.GetTransform().Position(); };
+
+    const Shape shape = GetParam().shape;
+    const engine::Vec2 start{shape.width * 0.5f, shape.height * 0.5f};
+    engine::TouchInput& touches = GetScene().Touches();
+    touches.SetFrameTouches({engine::Touch{0, start, {}, engine::TouchPhase::Began}});
+    Frames(1);
+    engine::Vec3 last = markerAt();
+    float largestStep = 0.0f;
+    int hiddenFrames = 0;
+    for (float y = start.y - 2.0f; y >= 0.0f; y -= 2.0f) {
+        touches.SetFrameTouches(
+            {engine::Touch{0, {start.x, y}, {0.0f, -2.0f}, engine::TouchPhase::Moved}});
+        Frames(1);
+        const engine::Vec3 now = markerAt();
+        largestStep = std::max(largestStep, engine::Vec3::Distance(now, last));
+        last = now;
+        if (!game::ProbePoint(GetScene(), now).IsVisible()) ++hiddenFrames;
+    }
+    EXPECT_LT(largestStep, 0.06f) << "the marker jumped";
+    EXPECT_EQ(hiddenFrames, 0) << "frames with the marker off the visible face";
+
+    // The finger rests at the bottom: nothing aims, so nothing moves.
+    const engine::Vec3 rested = markerAt();
+    for (int i = 0; i < 20; ++i) {
+        touches.SetFrameTouches(
+            {engine::Touch{0, {start.x, 0.0f}, {}, engine::TouchPhase::Stationary}});
+        Frames(1);
+        EXPECT_EQ(markerAt(), rested) << "frame " << i << " of the rest";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(PhonesAndTablets, ScreenShapes, ::testing::ValuesIn(AllCases()), CaseName);
+
+}  // namespace
