@@ -51,13 +51,15 @@ float TurnAbout(Quat delta, Vec3 axis) {
 
 TEST_F(FlightTest, AShotFliesForThreeHundredFiftyMillisecondsAtAnEvenPace) {
     BuildLevel(0);
-    // Released where it stands: the shot rises straight up off the line to the face,
-    // so its depth moves in step with the time.
+    // The bend runs along the sling direction; across it the shot moves in step with
+    // the time.
     game::FaceParts* part = AimNext({0, 0});
     ASSERT_NE(part, nullptr);
     const Vec3 from = part->GetTransform().Position();
     const Vec3 to = part->Clone()->GetTransform().Position();
-    ASSERT_GT(std::fabs(to.z - from.z), 1.0f);
+    const Vec3 sling = part->SlingDir().Normalized();
+    const Vec3 way = (to - from) - sling * Vec3::Dot(to - from, sling);
+    ASSERT_GT(way.Magnitude(), 1.0f);
     ReleaseIn({0, 0}, kTinyFrame);
     struct Moment {
         float seconds;  // since the release
@@ -74,7 +76,7 @@ TEST_F(FlightTest, AShotFliesForThreeHundredFiftyMillisecondsAtAnEvenPace) {
         scene_.Step(m.seconds - elapsed);
         elapsed = m.seconds;
         const Vec3 at = part->GetTransform().Position();
-        EXPECT_NEAR((at.z - from.z) / (to.z - from.z), m.shareOfTheWay, 1e-3f);
+        EXPECT_NEAR(Vec3::Dot(at - from, way) / way.SqrMagnitude(), m.shareOfTheWay, 1e-3f);
         EXPECT_EQ(part->status, m.flying ? PartsStatus::Shoot : PartsStatus::Fixed);
     }
     EXPECT_LT(Vec3::Distance(part->GetTransform().Position(), to), 1e-4f);
