@@ -67,6 +67,39 @@
     return {url: url.href};
   }
 
+  // The body of `response`, refused as soon as it passes the replay cap: by its stated
+  // length before any byte, else while it streams in, so a huge or endless body is
+  // never held whole.
+  async function readCapped(response, tooLarge) {
+    const stated = Number(response.headers.get('Content-Length'));
+    if (stated > maxReplayBytes) throw new Error(tooLarge);
+    if (!response.body) {
+      const whole = new Uint8Array(await response.arrayBuffer());
+      if (whole.byteLength > maxReplayBytes) throw new Error(tooLarge);
+      return whole;
+    }
+    const reader = response.body.getReader();
+    const chunks = [];
+    let total = 0;
+    for (;;) {
+      const {done, value} = await reader.read();
+      if (done) break;
+      total += value.byteLength;
+      if (total > maxReplayBytes) {
+        reader.cancel();
+        throw new Error(tooLarge);
+      }
+      chunks.push(value);
+    }
+    const bytes = new Uint8Array(total);
+    let at = 0;
+    for (const chunk of chunks) {
+      bytes.set(chunk, at);
+      at += chunk.byteLength;
+    }
+    return bytes;
+  }
+
   // The game's command line for the page's query; the replay's text arrives later.
   function replayRequest(query) {
     const source = query.get('replay');
@@ -81,12 +114,9 @@
     const text = found.error ? Promise.resolve({error: found.error}) : fetch(found.url, {credentials: 'same-origin'})
       .then((r) => {
         if (!r.ok) throw new Error(`the replay ${source} could not be fetched (HTTP ${r.status})`);
-        return r.arrayBuffer();
+        return readCapped(r, `the replay ${source} is larger than 64 MB`);
       })
-      .then((bytes) => {
-        if (bytes.byteLength > maxReplayBytes) throw new Error(`the replay ${source} is larger than 64 MB`);
-        return {bytes: new Uint8Array(bytes)};
-      })
+      .then((bytes) => ({bytes}))
       .catch((e) => ({error: e.message}));
     return {args, text};
   }

@@ -3,6 +3,15 @@
 # the installed playwright-core (npm ci here) and a web build (cmake --preset web) are
 # all present; ./check sets all of them up. One run of them is enough: not under the
 # sanitizers, which do not reach the page.
+# The development server (web/serve.py) needs no web build: its own test, in Python.
+find_package(Python3 COMPONENTS Interpreter)
+if(Python3_Interpreter_FOUND AND NOT FACESLING_SANITIZE)
+  add_test(NAME web.DevServerServesOnlyFilesInsideAndSurvivesAnyRequest
+           COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/serve_test.py)
+  set_tests_properties(web.DevServerServesOnlyFilesInsideAndSurvivesAnyRequest PROPERTIES
+                       LABELS web_server TIMEOUT 300)
+endif()
+
 if(NOT FACESLING_SANITIZE)
   find_program(FACESLING_NODE node)
   find_program(FACESLING_CHROMIUM NAMES chromium chromium-browser)
