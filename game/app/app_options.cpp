@@ -1,19 +1,37 @@
 #include "game/app/app_options.h"
 
 #include <CLI/CLI.hpp>
-#include <cstdio>
+#include <charconv>
+#include <cmath>
 #include <map>
+#include <string_view>
+
+#include "engine/math/number_text.h"
 
 namespace game {
 
 namespace {
 
+constexpr int kLargestSide = 16384;  // pixels: beyond any framebuffer a GPU gives
+
+// A side of "WxH": digits only, no sign, space or suffix, 1 to kLargestSide.
+bool ParseSide(std::string_view text, int& out) {
+    if (text.empty() || text.front() < '0' || text.front() > '9') return false;
+    int v = 0;
+    auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (r.ec != std::errc() || r.ptr != text.data() + text.size()) return false;
+    if (v < 1 || v > kLargestSide) return false;
+    out = v;
+    return true;
+}
+
 bool ParseSize(const std::string& text, int& w, int& h) {
+    const size_t x = text.find_first_of("xX");
+    if (x == std::string::npos) return false;
     int a = 0, b = 0;
-    char x = 0;
-    if (std::sscanf(text.c_str(), "%d%c%d", &a, &x, &b) != 3 || (x != 'x' && x != 'X'))
+    if (!ParseSide(std::string_view(text).substr(0, x), a) ||
+        !ParseSide(std::string_view(text).substr(x + 1), b))
         return false;
-    if (a < 1 || b < 1 || a > 16384 || b > 16384) return false;
     w = a;
     h = b;
     return true;
@@ -49,8 +67,16 @@ ParsedOptions ParseAppOptions(int argc, const char* const* argv) {
     app.add_option("--prefs", o.prefsPath, "Saved progress file");
     app.add_option("--assets", o.assetsDir, "Assets folder");
     app.add_option("--screenshot", o.screenshotPath, "Write a PNG of the frame at --at seconds");
+    // Checked here, before conversion: "inf", "nan" and 1e300 would otherwise pass
+    // or be refused with a range no person reads.
     app.add_option("--at", o.screenshotAt, "Game time of the screenshot, seconds")
-        ->check(CLI::NonNegativeNumber);
+        ->check(CLI::Validator(
+            [](std::string& text) -> std::string {
+                float v = 0.0f;
+                if (engine::ParseNumber(text, v) && std::isfinite(v) && v >= 0.0f) return "";
+                return "wants a finite number of seconds, 0 or more (got \"" + text + "\")";
+            },
+            "SECONDS"));
     app.add_option("--record", o.recordPath, "Record the touches to this file");
     app.add_option("--replay", o.replayPath, "Play the touches recorded in this file");
     app.add_option("--probe", o.probePath,
@@ -79,8 +105,16 @@ ParsedOptions ParseAppOptions(int argc, const char* const* argv) {
         result.message = "facesling: " + why + "\nRun with --help for the options.";
         return result;
     };
-    if (!size.empty() && !ParseSize(size, o.width, o.height))
-        return fail("--size wants WIDTHxHEIGHT, for example 1080x1920 (got \"" + size + "\")");
+    // A path given empty is a mistake (an unset shell variable, say), not "the default".
+    for (const char* flag : {"--prefs", "--assets", "--screenshot", "--record", "--replay"}) {
+        if (app.count(flag) == 0) continue;
+        const std::string& value = app[flag]->as<std::string>();
+        if (value.empty()) return fail(std::string(flag) + " needs a path (got an empty one)");
+    }
+    if (app.count("--size") > 0 && !ParseSize(size, o.width, o.height))
+        return fail("--size wants WIDTHxHEIGHT, each 1 to " + std::to_string(kLargestSide) +
+                    ", for example 1080x1920 (got \"" + size + "\")");
+
     static const std::map<std::string, BotKind> kBots = {
         {"perfect", BotKind::Perfect}, {"sloppy", BotKind::Sloppy}, {"random", BotKind::Random}};
     if (!bot.empty()) {

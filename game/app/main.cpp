@@ -7,6 +7,7 @@
 #include "game/app/game_session.h"
 #include "game/app/headless_runner.h"
 #include "game/app/level_reporter.h"
+#include "game/app/output_path_check.h"
 #include "game/app/window_runner.h"
 
 int main(int argc, char** argv) {
@@ -19,6 +20,10 @@ int main(int argc, char** argv) {
     }
     const game::AppOptions& options = *parsed.options;
     engine::Log::SetStderrLevel(options.logLevel);
+    if (std::string bad = game::CheckOutputPaths(options); !bad.empty()) {
+        std::fprintf(stderr, "facesling: %s\n", bad.c_str());
+        return 2;
+    }
 
     std::string error;
     std::unique_ptr<game::GameSession> session = game::GameSession::Create(options, error);

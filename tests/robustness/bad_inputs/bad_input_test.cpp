@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -167,5 +168,131 @@ TEST_F(BadInputs, WindowRunsWithoutASoundDeviceAndAtOneByOnePixel) {
         EXPECT_EQ(run.exitCode, 0) << c.name << "\n" << run.err;
         if (!c.message.empty())
             EXPECT_TRUE(Contains(run.err, c.message)) << c.name << "\n" << run.err;
+    }
+}
+
+namespace {
+
+std::vector<std::string> Listing(const fs::path& dir) {
+    std::vector<std::string> out;
+    for (const auto& entry : fs::recursive_directory_iterator(dir))
+        out.push_back(entry.path().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+}  // namespace
+
+// A command line that cannot work stops before play with the bad-usage code and the
+// reason, and changes nothing: no save, no lock, no half-written output.
+TEST_F(BadInputs, CommandLinesThatCannotWorkStopBeforePlayAndChangeNothing) {
+    fs::create_directories(dir_ / "out");
+    const fs::path readOnly = ::geteuid() == 0 ? fs::path("/proc/self") : dir_ / "read-only";
+    if (::geteuid() != 0) {
+        fs::create_directories(readOnly);
+        fs::permissions(readOnly, fs::perms::owner_read | fs::perms::owner_exec);
+    }
+    const std::string prefs = (dir_ / "prefs.json").string();
+    const std::string missing = (dir_ / "missing").string();
+    struct Case {
+        std::vector<std::string> args;  // after the executable
+        std::string message;            // a part of the error
+    };
+    const Case cases[] = {
+        {{"--headless", "--record", missing + "/touches.txt"},
+         "--record " + missing + "/touches.txt: the folder " + missing + " does not exist"},
+        {{"--headless", "--record", (readOnly / "touches.txt").string()},
+         "the folder " + readOnly.string() + " cannot be written ("},
+        {{"--headless", "--record", (dir_ / "out").string()}, ": it is a folder, not a file"},
+        {{"--headless", "--screenshot", missing + "/shot.png", "--at", "1"},
+         "--screenshot " + missing + "/shot.png: the folder " + missing + " does not exist"},
+        {{"--headless", "--screenshot", (readOnly / "shot.png").string()}, "cannot be written"},
+        {{"--headless", "--at", "nan", "--screenshot", (dir_ / "out/s.png").string()},
+         "--at: wants a finite number of seconds, 0 or more (got \"nan\")"},
+        {{"--headless", "--at", "inf", "--screenshot", (dir_ / "out/s.png").string()},
+         "(got \"inf\")"},
+        {{"--headless", "--at", "1e300", "--screenshot", (dir_ / "out/s.png").string()},
+         "(got \"1e300\")"},
+        {{"--headless", "--prefs", ""}, "--prefs needs a path (got an empty one)"},
+        {{"--headless", "--assets", "", "--prefs", prefs}, "--assets needs a path"},
+        {{"--headless", "--replay", "", "--prefs", prefs}, "--replay needs a path"},
+        {{"--headless", "--record", "", "--prefs", prefs}, "--record needs a path"},
+        {{"--headless", "--screenshot", "", "--prefs", prefs}, "--screenshot needs a path"},
+        {{"--headless", "--size", "10x10junk"}, "--size wants WIDTHxHEIGHT"},
+        {{"--headless", "--size", " 10x10"}, "--size wants"},
+        {{"--headless", "--size", "+10x10"}, "--size wants"},
+        {{"--headless", "--size", "10x"}, "--size wants"},
+        {{"--headless", "--size", "10x10x10"}, "--size wants"},
+        {{"--headless", "--size", "16385x10"}, "--size wants"},
+        {{"--headless", "--size", ""}, "--size wants"},
+    };
+    const std::vector<std::string> before = Listing(dir_);
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.begin(), FACESLING_EXE);
+        // Every case names its save unless it is about --prefs itself.
+        if (std::find(args.begin(), args.end(), "--prefs") == args.end())
+            args.insert(args.end(), {"--prefs", prefs});
+        auto run = RunProcess(args);
+        SCOPED_TRACE(c.args[1] + " " + c.args[2]);
+        EXPECT_EQ(run.exitCode, 2) << run.err;
+        EXPECT_TRUE(Contains(run.err, c.message)) << run.err;
+        EXPECT_TRUE(run.out.empty()) << "no play: " << run.out;
+        EXPECT_EQ(Listing(dir_), before);
+    }
+}
+
+// Replays that cannot be played stop before play with the load-failure code.
+TEST_F(BadInputs, HostileReplaysAreRefusedBeforePlay) {
+    std::ofstream(dir_ / "nan.txt") << "facesling-touches 1\nframe 0 nan 5 began\n";
+    struct Case {
+        std::string replay;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"/dev/zero",
+         "Touch replay cannot be read: /dev/zero: more than the touch replay limit of "
+         "64.0 MiB"},
+        {(dir_ / "nan.txt").string(), "nan.txt:2: the position \"nan 5\" is not a finite number"},
+        {dir_.string(), ": is a folder, not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.replay);
+        auto run = RunProcess(Game({"--headless", "--replay", c.replay}));
+        EXPECT_EQ(run.exitCode, 3) << run.err;
+        EXPECT_TRUE(Contains(run.err, c.message)) << run.err;
+        EXPECT_TRUE(Contains(run.err, "Cannot play the touches in " + c.replay)) << run.err;
+    }
+}
+
+// A save path that is not a file the game may replace is left as it is; the game
+// says so and plays on with its progress in memory.
+TEST_F(BadInputs, ASavePathThatIsNotAFileIsLeftUntouchedAndTheGamePlaysOn) {
+    fs::create_directories(dir_ / "folder");
+    struct Case {
+        std::string prefs;
+        std::string what;
+        fs::file_type type;
+    };
+    const Case cases[] = {
+        {(dir_ / "folder").string(), "a folder", fs::file_type::directory},
+        {"/dev/null", "a device", fs::file_type::character},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.prefs);
+        const std::vector<std::string> before = Listing(dir_);
+        auto run = RunProcess(
+            {FACESLING_EXE, "--headless", "--bot", "perfect", "--levels", "2", "--prefs", c.prefs});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        const auto levels = Lines(run.out, "Level ");
+        ASSERT_EQ(levels.size(), 2u) << run.out;
+        EXPECT_EQ(levels[1].rfind("Level 1:", 0), 0u) << "progress is kept in memory";
+        EXPECT_TRUE(Contains(run.err, "Preferences file " + c.prefs +
+                                          " is not a regular file (it is " + c.what +
+                                          "); it is left untouched and progress is kept in "
+                                          "memory only."))
+            << run.err;
+        EXPECT_EQ(fs::symlink_status(c.prefs).type(), c.type);
+        EXPECT_EQ(Listing(dir_), before) << "nothing made beside it";
     }
 }
