@@ -1,19 +1,24 @@
 // Inputs the fuzz targets found that crashed or were misread, kept as plain cases so
 // every build checks them, not only the clang fuzz build.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "engine/io/file_preference_store.h"
 #include "engine/io/gltf_importer.h"
 #include "engine/io/preference_values.h"
+#include "engine/io/resources.h"
 #include "engine/io/scene_file_reader.h"
 #include "engine/log/log.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/scene.h"
 #include "game/aim/shoot_orbit.h"
+#include "tests/robustness/process_run.h"
 
 namespace {
 
@@ -157,4 +162,111 @@ TEST(FuzzRegressions, AnOrbitWhoseSegmentHoldsItselfMakesNoDots) {
     EXPECT_TRUE(log.Has(engine::LogLevel::Error,
                         "ShootOrbit on \"ShootOrbit\": its segment holds the orbit itself; no dots "
                         "are made."));
+}
+
+namespace {
+
+std::string CorpusText(const std::string& target, const std::string& file) {
+    std::vector<std::uint8_t> bytes =
+        ReadBytes(std::string(FACESLING_FUZZ_CORPUS_DIR) + "/" + target + "/" + file);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+}  // namespace
+
+// Scene files nested past any scene's depth, in one file or across a chain of prefab
+// files each instancing the next: both used to recurse until the stack ran out.
+TEST(FuzzRegressions, ScenesNestedTooDeepInOneFileOrAcrossFilesAreRefused) {
+    struct Case {
+        const char* file;
+        std::string error;   // the reader's error
+        std::string logged;  // a part of a logged line; empty: none expected
+    };
+    const Case cases[] = {
+        {"regression_json_nested_deep.json",
+         "Scenes/Fuzz.json: (document): objects and arrays nest deeper than 512 levels", ""},
+        {"regression_prefab_chain.json",
+         "Scenes/Fuzz.json: /objects/0/prefab: prefab \"Prefabs/Chain/link_00\" could not be "
+         "loaded",
+         "Resource \"Prefabs/Chain/link_32.json\" not loaded: resources nest deeper than 32 "
+         "files."},
+    };
+    engine::ComponentRegistry registry;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        engine::Resources resources(
+            std::filesystem::path(FACESLING_TEST_DATA_DIR) / "game" / "assets", &registry);
+        engine::SceneFileReader reader(registry, &resources);
+        engine::LogCapture log;
+        EXPECT_FALSE(reader.ReadScene(CorpusText("fuzz_scene_file", c.file), "Scenes/Fuzz.json"));
+        ASSERT_TRUE(reader.Error());
+        EXPECT_EQ(reader.Error()->Text().rfind(c.error, 0), 0u) << reader.Error()->Text();
+        if (!c.logged.empty())
+            EXPECT_TRUE(log.Has(engine::LogLevel::Error, c.logged))
+                << (log.Lines().empty() ? "" : log.Lines().back().text);
+    }
+}
+
+// A preference file nested past the limit is refused before the parser sees it; a
+// level saved as text is kept aside before the game's first save replaces it.
+TEST(FuzzRegressions, DamagedPreferenceFilesAreRefusedOrKeptAside) {
+    std::string error;
+    EXPECT_FALSE(engine::PreferenceValues::FromJson(
+        CorpusText("fuzz_prefs_file", "regression_json_nested_deep.json"), error));
+    EXPECT_NE(error.find("nest deeper than 512 levels"), std::string::npos) << error;
+
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("facesling-fuzz-prefs-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string saved = CorpusText("fuzz_prefs_file", "regression_level_as_text.json");
+    std::ofstream(dir / "prefs.json", std::ios::binary) << saved;
+    {
+        engine::LogCapture log;
+        engine::FilePreferenceStore store(dir / "prefs.json");
+        EXPECT_EQ(store.GetInt("LEVEL"), 0);
+        store.SetInt("LEVEL", 1);
+        EXPECT_EQ(log.Count(engine::LogLevel::Error, "Preferences key \"LEVEL\" held a text"), 1);
+    }
+    int kept = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        if (entry.path().filename().string().find(".corrupt-") == std::string::npos) continue;
+        std::vector<std::uint8_t> bytes = ReadBytes(entry.path().string());
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), saved);
+        ++kept;
+    }
+    EXPECT_EQ(kept, 1);
+    std::filesystem::remove_all(dir);
+}
+
+// Touch streams with positions that are not finite, huge or far off screen, played by
+// the game as --replay reads them: the first is refused with the line at fault, the
+// others play to the end.
+TEST(FuzzRegressions, ReplaysAtHostilePositionsAreRefusedOrPlayed) {
+    struct Case {
+        const char* file;
+        int exitCode;
+        std::string message;  // a part of stderr; empty: none expected
+    };
+    const Case cases[] = {
+        {"regression_non_finite.txt", 3,
+         "regression_non_finite.txt:4: the position \"nan 900\" is not a finite number"},
+        {"regression_huge_positions.txt", 0, ""},
+        {"regression_off_screen.txt", 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string replay =
+            std::string(FACESLING_FUZZ_CORPUS_DIR) + "/fuzz_touch_stream/" + c.file;
+        const std::filesystem::path prefs =
+            std::filesystem::temp_directory_path() /
+            ("facesling-fuzz-replay-" + std::to_string(::getpid()) + ".json");
+        auto run = robustness::RunProcess({FACESLING_EXE, "--headless", "--replay", replay,
+                                           "--frames", "120", "--prefs", prefs.string(), "--assets",
+                                           FACESLING_ASSETS_DIR});
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+        if (!c.message.empty()) EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        std::filesystem::remove(prefs);
+        std::filesystem::remove(prefs.string() + ".lock");
+    }
 }
