@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
     engine::Log::SetStderrLevel(options.logLevel);
     if (std::string bad = game::CheckOutputPaths(options); !bad.empty()) {
         std::fprintf(stderr, "facesling: %s\n", bad.c_str());
-        return 2;
+        return engine::ExitStatus(engine::ExitCode::BadUsage);
     }
 
     std::string error;

@@ -235,14 +235,14 @@ TEST_F(BadInputs, CommandLinesThatCannotWorkStopBeforePlayAndChangeNothing) {
             args.insert(args.end(), {"--prefs", prefs});
         auto run = RunProcess(args);
         SCOPED_TRACE(c.args[1] + " " + c.args[2]);
-        EXPECT_EQ(run.exitCode, 2) << run.err;
+        EXPECT_EQ(run.exitCode, ExitStatus(ExitCode::BadUsage)) << run.err;
         EXPECT_TRUE(Contains(run.err, c.message)) << run.err;
         EXPECT_TRUE(run.out.empty()) << "no play: " << run.out;
         EXPECT_EQ(Listing(dir_), before);
     }
 }
 
-// Replays that cannot be played stop before play with the load-failure code.
+// Replays that cannot be played stop before play with the set-up failure code.
 TEST_F(BadInputs, HostileReplaysAreRefusedBeforePlay) {
     std::ofstream(dir_ / "nan.txt") << "facesling-touches 1\nframe 0 nan 5 began\n";
     struct Case {
@@ -259,7 +259,7 @@ TEST_F(BadInputs, HostileReplaysAreRefusedBeforePlay) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.replay);
         auto run = RunProcess(Game({"--headless", "--replay", c.replay}));
-        EXPECT_EQ(run.exitCode, 3) << run.err;
+        EXPECT_EQ(run.exitCode, ExitStatus(ExitCode::SetupFailed)) << run.err;
         EXPECT_TRUE(Contains(run.err, c.message)) << run.err;
         EXPECT_TRUE(Contains(run.err, "Cannot play the touches in " + c.replay)) << run.err;
     }

@@ -15,6 +15,7 @@
 #include "engine/io/resources.h"
 #include "engine/io/scene_file_reader.h"
 #include "engine/log/log.h"
+#include "engine/platform/platform.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/scene.h"
 #include "game/aim/shoot_orbit.h"
@@ -249,7 +250,7 @@ TEST(FuzzRegressions, ReplaysAtHostilePositionsAreRefusedOrPlayed) {
         std::string message;  // a part of stderr; empty: none expected
     };
     const Case cases[] = {
-        {"regression_non_finite.txt", 3,
+        {"regression_non_finite.txt", engine::ExitStatus(engine::ExitCode::SetupFailed),
          "regression_non_finite.txt:4: the position \"nan 900\" is not a finite number"},
         {"regression_huge_positions.txt", 0, ""},
         {"regression_off_screen.txt", 0, ""},
