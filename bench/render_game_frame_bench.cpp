@@ -1,13 +1,17 @@
 // Frame time of the real game scene at the phone's 1080 x 1920, drawn the way a window
 // under software GL draws it (no multisampling): the perfect bot plays through the touch
 // path and only the frames at the wanted moment are timed (drawing and glFinish). Needs
-// a display (run through tests/engine/gfx/run_with_display.sh). Reports the median frame
-// and its ratio to the 16.7 ms budget of 60 frames a second.
+// a display (run through tests/engine/gfx/run_with_display.sh). Reports the median frame,
+// its ratio to the 16.7 ms budget of 60 frames a second and the render scale: chosen from
+// the frame times as a window does (after frames to settle it), or fixed at full size.
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <chrono>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "bench/game_moments.h"
@@ -21,6 +25,15 @@
 namespace {
 
 using namespace engine;
+
+// CPU time of the whole process (every GL thread), ms: steadier than the wall clock on
+// a machine that other work shares.
+double ProcessCpuMs() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
 using bench::IsAt;
 using bench::Moment;
 
@@ -29,6 +42,7 @@ constexpr float kStep = FrameDriver::kDefaultStep;
 
 void BM_GameSceneFrame(benchmark::State& state) {
     const Moment moment = static_cast<Moment>(state.range(0));
+    const bool isScaleChosen = state.range(1) == 0;
     if (!bench::EnsureHiddenGlWindow(state)) return;
     auto session = bench::PerfectBotSession();
     if (!session) {
@@ -42,6 +56,7 @@ void BM_GameSceneFrame(benchmark::State& state) {
     }
     SceneRendererDesc rd;
     rd.assetsRoot = session->AssetsRoot();
+    rd.renderScale = isScaleChosen ? 0.0f : 1.0f;
     SceneRenderer renderer(rd);
     Scene& scene = session->GetScene();
     bool isDrawing = false;
@@ -49,31 +64,46 @@ void BM_GameSceneFrame(benchmark::State& state) {
         if (isDrawing) renderer.Render(s, kWidth, kHeight);
     });
 
-    std::vector<double> frames;
+    auto frameAtMoment = [&] {
+        for (int guard = 0; !IsAt(moment, scene) && guard < 100000; ++guard) session->Frame(kStep);
+        isDrawing = true;
+        session->Frame(kStep);
+        glFinish();
+        isDrawing = false;
+    };
+    // Enough windows of frames for the chosen scale to reach where it stays.
+    if (isScaleChosen)
+        for (int i = 0; i < 60; ++i) frameAtMoment();
+
+    std::vector<double> frames, cpuFrames;
     for (auto _ : state) {
         state.PauseTiming();
         for (int guard = 0; !IsAt(moment, scene) && guard < 100000; ++guard) session->Frame(kStep);
         state.ResumeTiming();
         isDrawing = true;
+        double cpuStart = ProcessCpuMs();
         auto start = std::chrono::steady_clock::now();
         session->Frame(kStep);
         glFinish();
         frames.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                 .count());
+        cpuFrames.push_back(ProcessCpuMs() - cpuStart);
         isDrawing = false;
     }
     const double median = bench::Median(frames);
     state.counters["median_ms"] = median;
     state.counters["budget_ratio"] = median / 16.7;
+    state.counters["cpu_ms"] = bench::Median(cpuFrames);
     state.counters["draw_calls"] = renderer.Stats().drawCalls;
-    state.SetLabel(bench::MomentLabel(moment));
+    state.counters["render_scale"] = renderer.RenderScale();
+    state.SetLabel(std::string(bench::MomentLabel(moment)) +
+                   (isScaleChosen ? ", chosen scale" : ", full size"));
     // To look at the frame: FACESLING_BENCH_SHOT=frame.png
     if (const char* shot = std::getenv("FACESLING_BENCH_SHOT")) WritePng(shot, target.Read());
 }
 BENCHMARK(BM_GameSceneFrame)
-    ->Arg(static_cast<int>(Moment::MidAim))
-    ->Arg(static_cast<int>(Moment::MidFlight))
+    ->ArgsProduct({{static_cast<int>(Moment::MidAim), static_cast<int>(Moment::MidFlight)}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
 

@@ -91,6 +91,16 @@ void RenderTarget::BlitToWindow() const {
     BindWindow();
 }
 
+void RenderTarget::StretchTo(unsigned framebuffer, std::array<int, 4> from,
+                             std::array<int, 4> to) const {
+    if (!framebuffer_) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+    glBlitFramebuffer(from[0], from[1], from[2], from[3], to[0], to[1], to[2], to[3],
+                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+}
+
 PixelImage RenderTarget::Read() const {
     if (!framebuffer_) return {};
     if (samples_) {

@@ -3,6 +3,7 @@
 // resolved on read) for screenshots, tests and headless frames; and reading pixels
 // back from it or from the window's framebuffer.
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -35,6 +36,9 @@ class RenderTarget {
     // Copies the colour (resolving MSAA) into the window's framebuffer of the same size
     // and leaves the window bound.
     void BlitToWindow() const;
+    // Stretches this (single-sampled) target's colour in `from` (x0, y0, x1, y1) over `to`
+    // in another framebuffer, filtered; leaves that framebuffer bound for drawing.
+    void StretchTo(unsigned framebuffer, std::array<int, 4> from, std::array<int, 4> to) const;
     // The colour pixels (resolving MSAA first). Leaves this target bound.
     PixelImage Read() const;
     // Pixels of whatever framebuffer is bound for reading now.

@@ -1,9 +1,13 @@
 #include "engine/gfx/scene_renderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "engine/gfx/gl.h"
+#include "engine/gfx/render_target.h"
 #include "engine/gfx/scene_renderer_internal.h"
 #include "engine/gfx/shader_sources.h"
 #include "engine/log/log.h"
@@ -37,7 +41,10 @@ std::shared_ptr<Mesh> MeshOf(Renderer& renderer) {
 }  // namespace
 
 SceneRenderer::SceneRenderer(SceneRendererDesc desc)
-    : desc_(std::move(desc)), fonts_(desc_.assetsRoot) {}
+    : desc_(std::move(desc)), fonts_(desc_.assetsRoot) {
+    if (desc_.renderScale > 0.0f)
+        desc_.renderScale = std::clamp(desc_.renderScale, RenderScaleChooser::kSteps.back(), 1.0f);
+}
 
 SceneRenderer::~SceneRenderer() = default;
 
@@ -86,8 +93,14 @@ bool SceneRenderer::IsBuilt(ShaderProgram& program) {
 void SceneRenderer::Render(Scene& scene, int width, int height) {
     stats_ = {};
     if (!Initialize() || width <= 0 || height <= 0) return;
+    const auto started = std::chrono::steady_clock::now();
     GLint target = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+    ScaledPass pass;
+    pass.finalFramebuffer = static_cast<unsigned>(target);
+    pass.width = width;
+    pass.height = height;
+    pass.target = PrepareScaledTarget(width, height, pass.scale);
 
     FrameLists lists;
     for (size_t i = 0; i < scene.RootCount(); ++i) Collect(scene.Root(i), false, lists);
@@ -113,10 +126,23 @@ void SceneRenderer::Render(Scene& scene, int width, int height) {
         glStencilMask(0xFF);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     }
-    for (Camera* camera : cameras) DrawCamera(*camera, lists, width, height);
+    for (Camera* camera : cameras) DrawCamera(*camera, lists, width, height, pass);
+    if (pass.isPending) StretchScaled(pass);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    drawnScale_ = pass.target ? pass.scale : 1.0f;
+    if (desc_.renderScale <= 0.0f) {
+        // Timed to the end of GL's work: the call returns long before a software GL is done.
+        glFinish();
+        std::chrono::duration<float, std::milli> ms = std::chrono::steady_clock::now() - started;
+        float before = scaleChooser_.Scale();
+        if (scaleChooser_.AddFrame(ms.count()) != before)
+            Log::Info(
+                fmt::format("Renderer: the 3D scene now draws at {:.3g} of the framebuffer "
+                            "(frames took {:.1f} ms)",
+                            scaleChooser_.Scale(), scaleChooser_.LastMedianMs()));
+    }
 
     if (++framesSincePrune_ >= 120) {
         framesSincePrune_ = 0;
@@ -215,39 +241,82 @@ void SceneRenderer::DrawShadowMap(FrameLists& lists, const Light& light) {
     hasShadows_ = true;
 }
 
-void SceneRenderer::DrawCamera(Camera& camera, FrameLists& lists, int width, int height) {
-    ++stats_.cameras;
-    PixelRect rect = camera.PixelRectOn({width, height});
-    int x = static_cast<int>(std::lround(rect.x));
-    int y = static_cast<int>(std::lround(rect.y));
-    int w = static_cast<int>(std::lround(rect.width));
-    int h = static_cast<int>(std::lround(rect.height));
-    if (w <= 0 || h <= 0) return;
-    glViewport(x, y, w, h);
-    glScissor(x, y, w, h);
+namespace {
+
+struct PixelBox {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+PixelBox Rounded(const PixelRect& rect, float scale) {
+    return {static_cast<int>(std::lround(rect.x * scale)),
+            static_cast<int>(std::lround(rect.y * scale)),
+            static_cast<int>(std::lround(rect.width * scale)),
+            static_cast<int>(std::lround(rect.height * scale))};
+}
+
+void ClearFor(CameraClear clear, const Color& background) {
     glDepthMask(GL_TRUE);
-    if (camera.clear == CameraClear::Color) {
-        Color c = camera.backgroundColor;
-        glClearColor(c.r, c.g, c.b, c.a);
-        glStencilMask(0xFF);
+    glStencilMask(0xFF);
+    if (clear == CameraClear::Color) {
+        glClearColor(background.r, background.g, background.b, background.a);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    } else if (camera.clear == CameraClear::DepthOnly) {
-        glStencilMask(0xFF);
+    } else if (clear == CameraClear::DepthOnly) {
         glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     }
-    nextStencilMark_ = 1;
+}
+
+}  // namespace
+
+RenderTarget* SceneRenderer::PrepareScaledTarget(int width, int height, float& scale) {
+    scale = desc_.renderScale > 0.0f ? desc_.renderScale : scaleChooser_.Scale();
+    int w = static_cast<int>(std::lround(width * scale));
+    int h = static_cast<int>(std::lround(height * scale));
+    if (scale >= 1.0f || w <= 0 || h <= 0) return nullptr;
+    // A multisampled framebuffer cannot be blitted into: such a frame draws at full size.
+    GLint samples = 0;
+    glGetIntegerv(GL_SAMPLES, &samples);
+    if (samples > 0) return nullptr;
+    if (!scaled_ || scaled_->Width() != w || scaled_->Height() != h) {
+        scaled_ = std::make_unique<RenderTarget>();
+        if (!scaled_->Create(w, h, 0)) {
+            scaled_.reset();
+            desc_.renderScale = 1.0f;  // logged by Create; not tried again every frame
+            return nullptr;
+        }
+    }
+    return scaled_.get();
+}
+
+void SceneRenderer::StretchScaled(ScaledPass& pass) {
+    pass.isPending = false;
+    pass.isStretched = true;
+    glDisable(GL_SCISSOR_TEST);
+    const int* c = pass.covered;
+    auto scaled = [&](int v) { return static_cast<int>(std::lround(v * pass.scale)); };
+    pass.target->StretchTo(pass.finalFramebuffer,
+                           {scaled(c[0]), scaled(c[1]), scaled(c[2]), scaled(c[3])},
+                           {c[0], c[1], c[2], c[3]});
+    glBindFramebuffer(GL_FRAMEBUFFER, pass.finalFramebuffer);
+    glEnable(GL_SCISSOR_TEST);
+}
+
+void SceneRenderer::DrawCamera(Camera& camera, FrameLists& lists, int width, int height,
+                               ScaledPass& pass) {
+    ++stats_.cameras;
+    PixelRect rect = camera.PixelRectOn({width, height});
+    PixelBox full = Rounded(rect, 1.0f);
+    if (full.w <= 0 || full.h <= 0) return;
 
     CameraView view;
     view.view = camera.ViewMatrix();
-    view.projection = camera.ProjectionMatrix(static_cast<float>(w) / static_cast<float>(h));
+    view.projection =
+        camera.ProjectionMatrix(static_cast<float>(full.w) / static_cast<float>(full.h));
     view.viewProjection = view.projection * view.view;
     const Transform& t = camera.GetTransform();
     view.position = t.Position();
     view.forward = t.Forward();
     view.right = t.Right();
     view.up = t.Up();
-    view.pixelWidth = static_cast<float>(w);
-    view.pixelHeight = static_cast<float>(h);
     view.cullingMask = camera.cullingMask;
 
     std::vector<DrawItem> opaque, transparent;
@@ -267,8 +336,47 @@ void SceneRenderer::DrawCamera(Camera& camera, FrameLists& lists, int width, int
               [&](const DrawItem& a, const DrawItem& b) { return byQueue(a, b, true); });
     std::sort(transparent.begin(), transparent.end(),
               [&](const DrawItem& a, const DrawItem& b) { return byQueue(a, b, false); });
+
+    // The 3D part goes below full size while nothing full-size has been drawn over it,
+    // starting from a camera that paints its whole rectangle.
+    bool isScaled = pass.target && !pass.isStretched &&
+                    (pass.isPending ? !opaque.empty() || !transparent.empty()
+                                    : camera.clear == CameraClear::Color);
+    if (!isScaled && pass.isPending) StretchScaled(pass);
+    PixelBox box = full;
+    if (isScaled) {
+        pass.target->Bind();
+        box = Rounded(rect, pass.scale);
+        int* c = pass.covered;
+        bool isFirst = !pass.isPending;
+        c[0] = isFirst ? full.x : std::min(c[0], full.x);
+        c[1] = isFirst ? full.y : std::min(c[1], full.y);
+        c[2] = isFirst ? full.x + full.w : std::max(c[2], full.x + full.w);
+        c[3] = isFirst ? full.y + full.h : std::max(c[3], full.y + full.h);
+        pass.isPending = true;
+    }
+    glViewport(box.x, box.y, box.w, box.h);
+    glScissor(box.x, box.y, box.w, box.h);
+    ClearFor(camera.clear, camera.backgroundColor);
+    nextStencilMark_ = 1;
+    view.pixelWidth = static_cast<float>(box.w);
+    view.pixelHeight = static_cast<float>(box.h);
     DrawItems(opaque, view, false);
     DrawItems(transparent, view, true);
+
+    bool hasUi = std::any_of(lists.ui.begin(), lists.ui.end(), [&](const auto& entry) {
+        return (view.cullingMask & LayerMaskOf(entry.layer)) != 0;
+    });
+    if (!hasUi) return;
+    if (isScaled) {
+        // The canvas at full size over the stretched scene, with depth of its own.
+        StretchScaled(pass);
+        glViewport(full.x, full.y, full.w, full.h);
+        glScissor(full.x, full.y, full.w, full.h);
+        ClearFor(CameraClear::DepthOnly, {});
+        view.pixelWidth = static_cast<float>(full.w);
+        view.pixelHeight = static_cast<float>(full.h);
+    }
     DrawUi(lists, view);
 }
 

@@ -3,8 +3,9 @@
 // depth order; for each one draws the renderers whose layer is in its culling mask
 // (opaque queue front to back, transparent queue back to front with blending and no
 // depth writes), then the UI under canvases in hierarchy order. The main light's
-// shadow map is drawn once per frame. Needs a current GL context; windows and
-// contexts are the platform's job.
+// shadow map is drawn once per frame. The 3D scene may be drawn at a share of the
+// framebuffer and stretched to it (the render scale); the UI always draws at full size.
+// Needs a current GL context; windows and contexts are the platform's job.
 
 #include <cstdint>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include "engine/gfx/font_library.h"
 #include "engine/gfx/mesh_cache.h"
 #include "engine/gfx/quad_batch.h"
+#include "engine/gfx/render_scale_chooser.h"
 #include "engine/gfx/shader_program.h"
 #include "engine/gfx/shadow_map.h"
 #include "engine/gfx/texture_cache.h"
@@ -39,6 +41,9 @@ struct SceneRendererDesc {
     bool shadows = true;
     int shadowMapSize = ShadowMap::kDefaultSize;
     Color ambient{0.50f, 0.50f, 0.55f, 1.0f};  // display-space colour of the shadowed side
+    // The 3D scene's share of the framebuffer per side, 0.5..1; 0 = chosen from the
+    // measured draw times (each frame then waits for GL to finish, to time it).
+    float renderScale = 1.0f;
 };
 
 struct RenderStats {
@@ -63,6 +68,8 @@ class SceneRenderer {
     void Render(Scene& scene, int framebufferWidth, int framebufferHeight);
 
     const RenderStats& Stats() const { return stats_; }
+    // The scale the last frame's 3D scene was drawn at (1 when drawn at full size).
+    float RenderScale() const { return drawnScale_; }
     void SetShadowsEnabled(bool on) { desc_.shadows = on; }
     const SceneRendererDesc& Desc() const { return desc_; }
 
@@ -70,10 +77,14 @@ class SceneRenderer {
     struct DrawItem;
     struct FrameLists;
     struct CameraView;
+    struct ScaledPass;
 
     void Collect(SceneObject& object, bool underCanvas, FrameLists& lists);
     void DrawShadowMap(FrameLists& lists, const Light& light);
-    void DrawCamera(Camera& camera, FrameLists& lists, int width, int height);
+    void DrawCamera(Camera& camera, FrameLists& lists, int width, int height, ScaledPass& pass);
+    // The scale this frame's 3D scene draws at, and its target made ready (null at 1).
+    class RenderTarget* PrepareScaledTarget(int width, int height, float& scale);
+    void StretchScaled(ScaledPass& pass);
     void DrawItems(std::vector<DrawItem>& items, const CameraView& view, bool isTransparent);
     void DrawUi(const FrameLists& lists, const CameraView& view);
     void DrawOne(DrawItem& item, const CameraView& view);
@@ -128,6 +139,9 @@ class SceneRenderer {
     };
     ShadowKey shadowKey_;
     int nextStencilMark_ = 1;  // 1..255, the next outlined model's stencil value
+    RenderScaleChooser scaleChooser_;
+    std::unique_ptr<class RenderTarget> scaled_;  // the 3D scene below full size
+    float drawnScale_ = 1.0f;
 };
 
 }  // namespace engine

@@ -37,6 +37,19 @@ struct SceneRenderer::FrameLists {
     bool hasCasters = false;
 };
 
+// Where this frame's 3D scene goes when it is drawn below full size.
+struct SceneRenderer::ScaledPass {
+    RenderTarget* target = nullptr;  // null: everything draws at full size
+    unsigned finalFramebuffer = 0;   // what the caller bound
+    float scale = 1.0f;
+    int width = 0, height = 0;  // of the final framebuffer
+    bool isPending = false;     // drawn into the target, not yet stretched
+    bool isStretched = false;   // later cameras draw at full size, over it
+    // The full-size pixels the scaled cameras cover (x0, y0, x1, y1); the rest of the
+    // final framebuffer is left as it was.
+    int covered[4] = {0, 0, 0, 0};
+};
+
 struct SceneRenderer::CameraView {
     Mat4 view;
     Mat4 projection;

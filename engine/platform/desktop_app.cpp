@@ -57,6 +57,7 @@ ExitCode DesktopApp::Run(Scene& scene) {
     SceneRendererDesc rd;
     rd.assetsRoot = desc_.assetsRoot;
     rd.shadows = desc_.shadows;
+    rd.renderScale = desc_.renderScale;
     renderer_ = std::make_unique<SceneRenderer>(rd);
     if (!renderer_->Initialize()) return ExitCode::NoGraphics;
     if (desc_.isHeadless) {

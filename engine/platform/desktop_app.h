@@ -33,6 +33,7 @@ struct DesktopAppDesc {
     float screenshotAt = 0.0f;             // game seconds
     bool shadows = true;
     int samples = 4;  // MSAA; windows drawn by a software GL go without
+    float renderScale = 1.0f;  // of the 3D scene, 0.5..1; 0 = chosen from frame times
     // Replaces the mouse as the source of touches (a bot, a replay); the screen size
     // is set before it runs.
     std::function<void(Scene&)> touchSource;

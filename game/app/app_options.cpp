@@ -87,6 +87,10 @@ ParsedOptions ParseAppOptions(int argc, const char* const* argv) {
                    "Print a hash of the game's state every N frames (replay checks)")
         ->check(CLI::NonNegativeNumber);
     app.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen (F11 toggles)");
+    app.add_option("--render-scale", o.renderScale,
+                   "Draw the 3D scene at this share of the window, 0.5 to 1 (default: chosen "
+                   "from frame times)")
+        ->check(CLI::Range(0.5f, 1.0f));
 
     ParsedOptions result;
     try {

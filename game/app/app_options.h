@@ -30,6 +30,9 @@ struct AppOptions {
     unsigned seed = 1;  // the random bot's dice
     bool fullscreen = false;
     int stateHashEvery = 0;  // print the state hash every N frames; 0: never
+    // The 3D scene's share of the window per side, 0.5..1; 0: chosen from frame times
+    // (screenshots and offscreen runs draw at 1 unless it is given).
+    float renderScale = 0.0f;
 
     int Width() const { return width > 0 ? width : (headless ? 1080 : 540); }
     int Height() const { return height > 0 ? height : (headless ? 1920 : 960); }

@@ -15,6 +15,9 @@ engine::ExitCode RunWindow(GameSession& session, bool offscreen) {
     desc.screenshotFile = o.screenshotPath;
     desc.screenshotAt = o.screenshotAt;
     desc.assetsRoot = session.AssetsRoot();
+    // Pictures that are kept (screenshots, offscreen runs) do not depend on the machine's speed.
+    bool isKept = offscreen || !o.screenshotPath.empty();
+    desc.renderScale = o.renderScale > 0.0f ? o.renderScale : (isKept ? 1.0f : 0.0f);
     desc.touchSource = session.TouchDriver();
     desc.afterFrame = [&session](engine::Scene&) {
         session.AfterFrame();
