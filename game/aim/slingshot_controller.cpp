@@ -61,10 +61,29 @@ void SlingshotController::SetAimPosition(engine::Vec3 position) {
     if (ShootAim* m = aim.Get()) m->GetTransform().SetPosition(position);
 }
 
+std::optional<SlingshotController::Ceiling> SlingshotController::ArcCeiling() const {
+    const engine::RectTransform* bar = ceilingBar.Get();
+    const engine::Camera* ui = uiCamera.Get();
+    const engine::Camera* world = worldCamera.Get();
+    if (!bar || !ui || !world || !bar->Owner().ActiveInHierarchy()) return std::nullopt;
+    const auto r = bar->GetWorldRect();
+    const engine::Vec3 edge = ui->WorldToScreenPoint({r.x, r.y, 0.0f});
+    const engine::Ray left = world->ScreenPointToRay({0.0f, edge.y});
+    const engine::Ray right = world->ScreenPointToRay({edge.x + r.width + 1.0f, edge.y});
+    engine::Vec3 normal = engine::Vec3::Cross(right.direction, left.direction).Normalized();
+    if (normal == engine::Vec3::Zero()) return std::nullopt;
+    if (normal.y < 0.0f) normal = -normal;
+    return Ceiling{world->GetTransform().Position(), normal, ceilingMargin};
+}
+
 void SlingshotController::Reflect(engine::FieldVisitor& v) {
     v.Field("orbit", orbit);
     v.Field("arrow", arrow);
     v.Field("aim", aim);
+    v.Field("ceilingBar", ceilingBar);
+    v.Field("uiCamera", uiCamera);
+    v.Field("worldCamera", worldCamera);
+    v.Field("ceilingMargin", ceilingMargin);
 }
 
 }  // namespace game

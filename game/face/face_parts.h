@@ -14,6 +14,7 @@
 #include "game/data/face_parts_type.h"
 #include "game/face/parabola_func.h"
 #include "game/face/parts_status.h"
+#include "game/face/trajectory.h"
 #include "game/input/parts_input.h"
 
 namespace game {
@@ -84,6 +85,8 @@ class FaceParts : public engine::Component {
     // landing point turn with it. Null without a face or when the surface is a root.
     engine::SceneObject* FaceCarrier() const;
     engine::Quat CarrierRotation() const;  // identity without a carrier
+    // Where the scene keeps the shot's arc under (the top bar), if anywhere.
+    std::optional<ArcCeiling> ArcCeilingNow() const;
 
     engine::Ref<engine::Collider> _face;
     engine::Ref<engine::SceneObject> _clone;

@@ -67,8 +67,8 @@ void FaceParts::FollowTurningFace() {
     _lastCarrierRotation = turn;
     Vec3 aim = clone->GetTransform().Position();
     if (!_parabola) _parabola.emplace();
-    TrajectoryResult r =
-        Trajectory::Construct(GetTransform().Position(), aim, FaceCenter(), *_parabola);
+    TrajectoryResult r = Trajectory::Construct(GetTransform().Position(), aim, FaceCenter(),
+                                               *_parabola, ArcCeilingNow());
     _slingDir = r.slingDir;
     _slingLength = r.slingLength;
     _pullDir = r.pullDir;
@@ -80,6 +80,13 @@ void FaceParts::FollowTurningFace() {
     _lastAimPosition = aim;
 }
 
+std::optional<ArcCeiling> FaceParts::ArcCeilingNow() const {
+    const SlingshotController* sling = SlingshotController::Instance();
+    const auto c = sling ? sling->ArcCeiling() : std::nullopt;
+    if (!c) return std::nullopt;
+    return ArcCeiling{c->point, c->normal, c->margin};
+}
+
 engine::Quat FaceParts::CarrierRotation() const {
     const engine::SceneObject* carrier = FaceCarrier();
     return carrier ? carrier->GetTransform().Rotation() : engine::Quat{};
@@ -89,7 +96,7 @@ const std::vector<Vec3>& FaceParts::ConstructOrbitPoints() {
     Vec3 from = GetTransform().Position();
     Vec3 to = _clone ? _clone->GetTransform().Position() : from;
     if (!_parabola) _parabola.emplace();
-    TrajectoryResult r = Trajectory::Construct(from, to, FaceCenter(), *_parabola);
+    TrajectoryResult r = Trajectory::Construct(from, to, FaceCenter(), *_parabola, ArcCeilingNow());
     _slingDir = r.slingDir;
     _slingLength = r.slingLength;
     _pullDir = r.pullDir;

@@ -1,5 +1,6 @@
 #include "game/face/trajectory.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/math/math_util.h"
@@ -35,8 +36,28 @@ Vec3 Trajectory::PointOnCurve(Vec3 from, Vec3 to, float t, Vec3 slingDir,
     return p + slingDir * parabola.HeightAbove(p);
 }
 
+float Trajectory::HeightUnder(Vec3 from, Vec3 to, Vec3 slingDir, float height,
+                              const ArcCeiling& ceiling) {
+    // The fit's gravity is kGravityPerHeight x height, and the curve then stands
+    // gravity x (z - z0)(z1 - z) above the straight line: the bulge grows linearly with
+    // the height, so the highest allowed height is a minimum over the arc's samples.
+    constexpr float kGravityPerHeight = 0.02f;
+    constexpr float kLowestHeight = 0.05f;  // keeps the fit well conditioned
+    constexpr int kSamples = 32;
+    const float rise = Vec3::Dot(slingDir, ceiling.normal);
+    float allowed = height;
+    for (int i = 0; i <= kSamples; ++i) {
+        const float t = static_cast<float>(i) / kSamples;
+        const Vec3 p = from + (to - from) * t;
+        const float below = -ceiling.margin - Vec3::Dot(p - ceiling.point, ceiling.normal);
+        const float bulge = (p.z - from.z) * (to.z - p.z) * kGravityPerHeight * rise;
+        if (bulge > 0.0f) allowed = std::min(allowed, below / bulge);
+    }
+    return std::clamp(allowed, std::min(height, kLowestHeight), height);
+}
+
 TrajectoryResult Trajectory::Construct(Vec3 from, Vec3 to, std::optional<Vec3> faceCenter,
-                                       ParabolaFunc& parabola) {
+                                       ParabolaFunc& parabola, std::optional<ArcCeiling> ceiling) {
     TrajectoryResult r;
     Vec3 dir = CalculateSlingDirection(from, to, faceCenter);
     r.slingDir = dir.Normalized();
@@ -45,7 +66,9 @@ TrajectoryResult Trajectory::Construct(Vec3 from, Vec3 to, std::optional<Vec3> f
         // A sling shorter than the normalise threshold: keep a usable direction.
         r.slingDir = Vec3::Up();
     }
-    parabola.InitFuncWithInitialValues({from.z, from.y}, {to.z, to.y, 0.0f}, r.slingLength);
+    const float height =
+        ceiling ? HeightUnder(from, to, r.slingDir, r.slingLength, *ceiling) : r.slingLength;
+    parabola.InitFuncWithInitialValues({from.z, from.y}, {to.z, to.y, 0.0f}, height);
     float slope = parabola.SlopeAt(from.z);
     Vec3 pull = Vec3(r.slingDir.x, r.slingDir.y, r.slingDir.z + slope).Normalized();
     r.pullDir = pull == Vec3::Zero() ? Vec3::Back() : -pull;

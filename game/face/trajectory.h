@@ -14,6 +14,14 @@ namespace game {
 
 inline constexpr int kOrbitPointsNum = Consts::ORBIT_POINTS_NUM;
 
+// A plane the shot's arc must stay under (by `margin`), such as the lower edge of the
+// screen's top bar seen from the camera. `normal` points to the forbidden side.
+struct ArcCeiling {
+    engine::Vec3 point{};
+    engine::Vec3 normal{0, 1, 0};
+    float margin = 0.0f;  // world units
+};
+
 struct TrajectoryResult {
     engine::Vec3 slingDir{0, 1, 0};  // unit
     float slingLength = 1.0f;
@@ -31,10 +39,17 @@ class Trajectory {
                                                 std::optional<engine::Vec3> faceCenter);
     // Roll of `dir` from straight up, degrees in (-180, 180]; 0 when dir.y is exactly 0.
     static float CalculateDirectionAngleFromUp(engine::Vec3 dir);
-    // Fits `parabola` and works out the sling, pull, arrow and orbit points.
+    // Fits `parabola` and works out the sling, pull, arrow and orbit points. Under a
+    // ceiling the curve is flattened (its height lowered, never raised) until the whole
+    // arc between the two points stays below it.
     static TrajectoryResult Construct(engine::Vec3 from, engine::Vec3 to,
                                       std::optional<engine::Vec3> faceCenter,
-                                      ParabolaFunc& parabola);
+                                      ParabolaFunc& parabola,
+                                      std::optional<ArcCeiling> ceiling = std::nullopt);
+    // The largest curve height (as the fit takes it) whose arc from `from` to `to`,
+    // bulging along `slingDir`, stays under `ceiling`; `height` itself when it does.
+    static float HeightUnder(engine::Vec3 from, engine::Vec3 to, engine::Vec3 slingDir,
+                             float height, const ArcCeiling& ceiling);
     // The point at progress t (0..1) from `from` to `to` along the fitted curve.
     static engine::Vec3 PointOnCurve(engine::Vec3 from, engine::Vec3 to, float t,
                                      engine::Vec3 slingDir, const ParabolaFunc& parabola);

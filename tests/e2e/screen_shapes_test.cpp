@@ -11,6 +11,7 @@
 
 #include "engine/io/memory_preference_store.h"
 #include "engine/log/log.h"
+#include "engine/ui/rect_transform.h"
 #include "game/aim/slingshot_controller.h"
 #include "game/app/game_session.h"
 #include "game/app/state_probe.h"
@@ -123,7 +124,17 @@ TEST_P(ScreenShapes, ASlowPullMovesTheAimMarkerSmoothlyOverTheFrontOfTheFace) {
         60 * 10));
     Frames(40);  // the head and the tray settle
     auto* sling = GetScene().FindObjectOfType<game::SlingshotController>();
-    ASSERT_TRUE(sling && sling->aim);
+    ASSERT_TRUE(sling && sling->aim && sling->arrow);
+
+    // Before the pull the part waits at the start position readable: the arrow sprite
+    // lies behind it, so the opaque part is drawn over the arrow, not cut by it.
+    game::FacePartsController* c = Controller();
+    const game::FaceParts* waiting = c->GetParts(c->ActiveIndex());
+    const float partDepth =
+        game::ProbePoint(GetScene(), waiting->GetTransform().Position()).screen.z;
+    const float arrowDepth =
+        game::ProbePoint(GetScene(), sling->arrow->GetTransform().Position()).screen.z;
+    EXPECT_GT(arrowDepth, partDepth + 0.5f);
     const engine::SceneObject& marker = sling->aim->Owner();
     auto markerAt = [&] { return marker.GetTransform().Position(); };
 
@@ -155,6 +166,47 @@ TEST_P(ScreenShapes, ASlowPullMovesTheAimMarkerSmoothlyOverTheFrontOfTheFace) {
         Frames(1);
         EXPECT_EQ(markerAt(), rested) << "frame " << i << " of the rest";
     }
+}
+
+// The top bar (level label, progress bar) stays clear: no orbit dot of the perfect
+// bot's aims and no flying part passes above its lower edge.
+TEST_P(ScreenShapes, AimsAndFlightsStayBelowTheTopBar) {
+    StartGame(game::BotKind::Perfect);
+    ASSERT_TRUE(RunUntil(
+        [&] { return Game() && Game()->state == game::GameManager::GameState::Play; }, 60 * 10));
+    engine::SceneObject* bar = GetScene().FindObject("TopBar");
+    ASSERT_TRUE(bar);
+    auto* barRect = bar->GetComponent<engine::RectTransform>();
+    ASSERT_TRUE(barRect);
+    const float barBottom = barRect->GetWorldRect().y;
+    auto* sling = GetScene().FindObjectOfType<game::SlingshotController>();
+    ASSERT_TRUE(sling && sling->orbit);
+    float highest = 0.0f;
+    std::string highestWhat;
+    auto see = [&](engine::Vec3 world, const std::string& what) {
+        const float y = game::ProbePoint(GetScene(), world).screen.y;
+        if (y > highest) {
+            highest = y;
+            highestWhat = what;
+        }
+    };
+    for (int frame = 0; frame < 60 * 30; ++frame) {
+        Frames(1);
+        game::GameManager* gm = Game();
+        if (gm && gm->state == game::GameManager::GameState::End) break;
+        game::FacePartsController* c = Controller();
+        if (!c || c->ActiveIndex() < 0) continue;
+        const game::FaceParts* part = c->GetParts(c->ActiveIndex());
+        if (!part) continue;
+        const std::string name = game::FacePartsTypeName(part->partsType);
+        if (part->status == game::PartsStatus::Shoot)
+            see(part->GetTransform().Position(), name + " in flight");
+        for (int i = 0; i < 10; ++i)
+            if (const engine::SceneObject* dot = sling->orbit->PointObject(i))
+                if (dot->ActiveInHierarchy()) see(dot->GetTransform().Position(), name + " dot");
+    }
+    EXPECT_LT(highest, barBottom) << highestWhat << " reached up to " << highest
+                                  << " px, the top bar starts at " << barBottom << " px";
 }
 
 INSTANTIATE_TEST_SUITE_P(PhonesAndTablets, ScreenShapes, ::testing::ValuesIn(AllCases()), CaseName);

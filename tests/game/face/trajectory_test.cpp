@@ -138,3 +138,45 @@ TEST(Trajectory, CurveBulgesTowardTheSlingDirection) {
     Vec3 straight = from + (to - from) * (5.0f / 11.0f);
     EXPECT_GT(mid.y, straight.y);
 }
+
+// Under a ceiling the arc is flattened just enough: every point of the curve (dots and
+// flight alike) stays below the plane by its margin, and an arc already clear keeps
+// its height.
+TEST(Trajectory, ACeilingFlattensTheArcOnlyAsMuchAsItMust) {
+    const Vec3 from{0, -4, -20}, to{0.3f, 0.8f, -0.8f};
+    struct Case {
+        const char* name;
+        float ceilingY;  // a level plane at this height
+        bool isFlattened;
+    };
+    const Case cases[] = {
+        {"far above", 50.0f, false},
+        {"cutting the top of the arc", 1.0f, true},
+        {"a margin above the landing", 0.92f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const game::ArcCeiling ceiling{{0, c.ceilingY, 0}, {0, 1, 0}, 0.1f};
+        ParabolaFunc free, limited;
+        const game::TrajectoryResult r0 = Trajectory::Construct(from, to, Vec3::Zero(), free);
+        const game::TrajectoryResult r1 =
+            Trajectory::Construct(from, to, Vec3::Zero(), limited, ceiling);
+        float highestFree = -1e9f, highest = -1e9f;
+        for (int i = 0; i <= 100; ++i) {
+            const float t = i / 100.0f;
+            highestFree =
+                std::max(highestFree, Trajectory::PointOnCurve(from, to, t, r0.slingDir, free).y);
+            highest =
+                std::max(highest, Trajectory::PointOnCurve(from, to, t, r1.slingDir, limited).y);
+        }
+        EXPECT_LE(highest, c.ceilingY - 0.1f + 1e-3f);
+        if (c.isFlattened) {
+            EXPECT_LT(highest, highestFree);
+            EXPECT_GT(highest, c.ceilingY - 0.3f) << "flattened more than it had to be";
+        } else {
+            EXPECT_EQ(highest, highestFree);
+        }
+        EXPECT_EQ(r1.slingLength, r0.slingLength);  // the arrow still shows the pull
+        for (const Vec3& p : r1.orbitPoints) EXPECT_LE(p.y, c.ceilingY - 0.1f + 1e-3f);
+    }
+}
