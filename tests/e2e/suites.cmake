@@ -11,6 +11,10 @@ if(e2e_sources AND TARGET facesling)
     FACESLING_EXE="$<TARGET_FILE:facesling>"
     FACESLING_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets")
   add_dependencies(e2e_tests facesling)
+  if(TARGET facesling_face)
+    target_compile_definitions(e2e_tests PRIVATE FACESLING_FACE_EXE="$<TARGET_FILE:facesling_face>")
+    add_dependencies(e2e_tests facesling_face)
+  endif()
   set_target_properties(e2e_tests PROPERTIES
     CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/tests/engine/gfx/run_with_display.sh)
   gtest_discover_tests(e2e_tests DISCOVERY_TIMEOUT 120
