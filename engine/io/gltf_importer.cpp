@@ -6,6 +6,7 @@
 #include <new>
 
 #include "engine/io/gltf_model_builder.h"
+#include "engine/io/json_depth.h"
 #include "engine/io/tinygltf_config.h"
 #include "engine/log/log.h"
 
@@ -13,35 +14,9 @@ namespace engine {
 
 namespace {
 
-// Deeper JSON than this is refused before the glTF library parses it: its parser
-// recurses once per level and a file nested thousands deep overflows the stack.
-constexpr int kMaxJsonDepth = 128;
-
 // The extensions this importer reads; a file that requires any other is refused.
 bool IsKnownExtension(const std::string& name) {
     return name == "KHR_materials_unlit";
-}
-
-// True when arrays and objects in `text` nest deeper than `limit` (strings skipped).
-bool IsNestedDeeperThan(std::span<const std::uint8_t> text, int limit) {
-    int depth = 0;
-    bool inString = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const std::uint8_t c = text[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > limit) return true;
-        } else if ((c == ']' || c == '}') && depth > 0) {
-            --depth;
-        }
-    }
-    return false;
 }
 
 // The JSON chunk of a binary glTF, or the whole input when it is not one (the
@@ -120,8 +95,11 @@ bool Parse(std::span<const std::uint8_t> bytes, const std::string& name, tinyglt
         error = "the file is too large";
         return false;
     }
-    if (IsNestedDeeperThan(JsonChunk(bytes), kMaxJsonDepth)) {
-        error = "its JSON nests deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+    // tinygltf's parser recurses once per level: deep JSON is refused before it runs.
+    const std::span<const std::uint8_t> json = JsonChunk(bytes);
+    std::string depthError;
+    if (!CheckJsonDepth({reinterpret_cast<const char*>(json.data()), json.size()}, depthError)) {
+        error = "its JSON: " + depthError;
         return false;
     }
     tinygltf::TinyGLTF loader;

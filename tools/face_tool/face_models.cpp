@@ -1,11 +1,12 @@
 #include "tools/face_tool/face_models.h"
 
-#include <fstream>
-#include <iterator>
 #include <map>
+#include <optional>
 #include <tuple>
 
+#include "engine/io/file/file_reader.h"
 #include "engine/io/gltf_importer.h"
+#include "engine/io/json_depth.h"
 #include "engine/log/log.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/skinned_mesh_renderer.h"
@@ -75,13 +76,6 @@ size_t OpenEdges(const engine::Mesh& mesh) {
     size_t open = 0;
     for (const auto& [edge, count] : uses) open += count == 1;
     return open;
-}
-
-bool ReadFile(const fs::path& file, std::vector<std::uint8_t>& out) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
 }
 
 // Reads [x, y, z] (or [w, h]) into `out`; false when present but not that shape.
@@ -208,13 +202,19 @@ class Checker {
 
 void ReadLayout(FaceModels& face, std::vector<std::string>& problems) {
     const fs::path file = face.folder / "layout.json";
-    std::ifstream in(file);
-    if (!in) {
+    if (!fs::exists(file)) {
         problems.push_back("layout.json is missing from " + face.folder.string() +
                            " (where each part sits on the head)");
         return;
     }
-    face.layout = nlohmann::ordered_json::parse(in, nullptr, false);
+    std::string why;
+    std::optional<std::string> text =
+        engine::ReadWholeTextFile(file, engine::file_limits::kSceneFile, why);
+    if (!text || !engine::CheckJsonDepth(*text, why)) {
+        problems.push_back("layout.json: " + why);
+        return;
+    }
+    face.layout = nlohmann::ordered_json::parse(*text, nullptr, false);
     if (face.layout.is_discarded() || !face.layout.is_object() || !face.layout.contains("parts") ||
         !face.layout["parts"].is_array()) {
         problems.push_back("layout.json: not a JSON object with a \"parts\" list");
@@ -269,10 +269,17 @@ FaceModels ReadFaceModels(const std::string& name, const fs::path& folder,
     for (size_t i = 0; i < face.files.size(); ++i) {
         const std::string file =
             (i == 0 ? std::string("head") : std::string(kPartKinds[i - 1].part)) + ".glb";
-        if (!ReadFile(folder / file, face.files[i])) {
+        if (!fs::exists(folder / file)) {
             problems.push_back(file + " is missing from " + folder.string());
             continue;
         }
+        std::string why;
+        auto bytes = engine::ReadWholeFile(folder / file, engine::file_limits::kModel, why);
+        if (!bytes) {
+            problems.push_back(why);
+            continue;
+        }
+        face.files[i] = std::move(*bytes);
         engine::LogCapture log;  // the importer's warnings become this tool's
         std::string error;
         std::unique_ptr<engine::SceneObject> model = engine::ImportGlb(face.files[i], file, error);

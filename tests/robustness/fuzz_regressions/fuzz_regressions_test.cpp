@@ -106,7 +106,8 @@ TEST(FuzzRegressions, HostileGltfNumbersAreRefusedWithAReason) {
         {"regression_stride_wraps.glb", "byteStride"},
         {"regression_view_offset_wraps.glb", "buffer view 0 runs past its buffer"},
         {"regression_sparse_values_past_view.glb", "run past buffer view 0"},
-        {"regression_json_nested_deep.glb", "its JSON nests deeper than 128 levels"},
+        {"regression_json_nested_deep.glb",
+         "its JSON: objects and arrays nest deeper than 512 levels"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
