@@ -9,9 +9,9 @@
 #include "engine/io/file_preference_store.h"
 #include "engine/io/json_scene_builder.h"
 #include "engine/log/log.h"
-#include "game/registry/game_registry.h"
 #include "game/app/state_hash.h"
 #include "game/app/state_probe.h"
+#include "game/registry/game_registry.h"
 
 #ifndef FACESLING_SOURCE_ASSETS_DIR
 #define FACESLING_SOURCE_ASSETS_DIR ""
@@ -119,6 +119,11 @@ void GameSession::SetAudioBackend(std::unique_ptr<engine::AudioBackend> backend)
     }
     audio_ = std::move(backend);
     scene.SetService<engine::AudioBackend>(audio_.get());
+}
+
+void GameSession::SetHaptics(std::unique_ptr<engine::Haptics> haptics) {
+    scene_->SetService<engine::Haptics>(haptics.get());
+    haptics_ = std::move(haptics);
 }
 
 engine::Scene::FrameHook GameSession::TouchDriver() {

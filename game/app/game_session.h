@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/audio/audio_backend.h"
+#include "engine/input/haptics.h"
 #include "engine/input/touch_replay.h"
 #include "engine/io/preference_store.h"
 #include "engine/io/resources.h"
@@ -37,6 +38,8 @@ class GameSession {
     LevelReporter& Reporter() { return reporter_; }
     // Plugs in the sound device; without one a silent backend keeps time.
     void SetAudioBackend(std::unique_ptr<engine::AudioBackend> backend);
+    // Plugs in the device's vibration; without it the game vibrates nothing.
+    void SetHaptics(std::unique_ptr<engine::Haptics> haptics);
     // The platform's own touches (mouse/finger) when no bot or replay plays.
     void SetPlatformInput(engine::Scene::FrameHook hook) { platformInput_ = std::move(hook); }
 
@@ -67,6 +70,7 @@ class GameSession {
     std::unique_ptr<engine::Resources> resources_;
     std::unique_ptr<engine::PreferenceStore> prefs_;
     std::unique_ptr<engine::AudioBackend> audio_;
+    std::unique_ptr<engine::Haptics> haptics_;
     std::unique_ptr<engine::Scene> scene_;
     std::optional<BotPlayer> bot_;
     LevelReporter reporter_;

@@ -13,6 +13,7 @@
 #include "engine/io/memory_preference_store.h"
 #include "engine/log/log.h"
 #include "engine/platform/web_app.h"
+#include "engine/platform/web_app_haptics.h"
 #include "engine/render/camera.h"
 #include "engine/ui/rect_transform.h"
 #include "game/app/app_options.h"
@@ -151,6 +152,7 @@ int main(int argc, char** argv) {
         session->Reporter() = game::LevelReporter(PrintLevelLine);
     } else {
         session->SetAudioBackend(engine::WebApp::CreateAudio(&session->GetScene().Clock()));
+        session->SetHaptics(std::make_unique<engine::WebHaptics>());
         session->SetPlatformInput(app->InputHook());
     }
     if (!session->Start()) {

@@ -22,6 +22,7 @@
 #include "game/face/face_parts_controller.h"
 #include "game/face/mouth.h"
 #include "game/face/parts_attach.h"
+#include "game/feel/haptic_cues.h"
 #include "game/feel/landing_answer.h"
 #include "game/flow/end_ui.h"
 #include "game/flow/game_manager.h"
@@ -88,6 +89,7 @@ void RegisterAllComponents(engine::ComponentRegistry& registry) {
     registry.Register<SoundManager>();
     registry.Register<TapSound>();
 
+    registry.Register<HapticCues>();
     registry.Register<LandingAnswer>();
 
     registry.Register<HelpUi>();
