@@ -4,6 +4,14 @@
 #include <AL/alc.h>
 #include <fmt/format.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#ifndef __EMSCRIPTEN__
+#include <unistd.h>
+#endif
+
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/null_audio_backend.h"
 #include "engine/log/log.h"
@@ -19,6 +27,40 @@ ALCcontext* AsContext(void* c) {
     return static_cast<ALCcontext*>(c);
 }
 
+// Opens the default device without the drivers' own lines on stderr: without a sound
+// card OpenAL Soft and the ALSA library each print theirs, and the game says it once.
+// A user who sets ALSOFT_LOGLEVEL asked for the drivers' lines and gets them.
+ALCdevice* OpenDefaultDeviceQuietly() {
+#ifdef __EMSCRIPTEN__
+    return alcOpenDevice(nullptr);
+#else
+    if (std::getenv("ALSOFT_LOGLEVEL")) return alcOpenDevice(nullptr);
+    std::FILE* held = std::tmpfile();
+    const int saved = held ? dup(STDERR_FILENO) : -1;
+    if (saved < 0 || dup2(fileno(held), STDERR_FILENO) < 0) {
+        if (saved >= 0) close(saved);
+        if (held) std::fclose(held);
+        return alcOpenDevice(nullptr);
+    }
+    ALCdevice* device = alcOpenDevice(nullptr);
+    std::fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+    // The window opens meanwhile on the main thread: its log lines ("[level] ...") were
+    // held with the drivers' and go out now.
+    std::rewind(held);
+    char chunk[1024];
+    bool isLineStart = true, isKept = false;
+    while (std::fgets(chunk, sizeof chunk, held)) {
+        if (isLineStart) isKept = chunk[0] == '[';
+        if (isKept) std::fputs(chunk, stderr);
+        isLineStart = std::strchr(chunk, '\n') != nullptr;
+    }
+    std::fclose(held);
+    return device;
+#endif
+}
+
 }  // namespace
 
 std::unique_ptr<OpenAlAudioBackend> OpenAlAudioBackend::Open() {
@@ -29,7 +71,7 @@ std::unique_ptr<OpenAlAudioBackend> OpenAlAudioBackend::Open() {
 }
 
 std::unique_ptr<OpenAlAudioBackend> OpenAlAudioBackend::Open(std::string& failure) {
-    ALCdevice* device = alcOpenDevice(nullptr);
+    ALCdevice* device = OpenDefaultDeviceQuietly();
     if (!device) {
         failure = "OpenAL: no sound device could be opened";
         return nullptr;

@@ -149,25 +149,45 @@ TEST_F(BadInputs, ABrokenFaceFailsItsLevelsAndTheGameGoesOn) {
 }
 
 TEST_F(BadInputs, WindowRunsWithoutASoundDeviceAndAtOneByOnePixel) {
+    // A sound library that cannot open its device stands in for a machine without one:
+    // OpenAL Soft told to use ALSA on a device name that does not exist, so both
+    // libraries have their say on stderr unless the game keeps them quiet.
+    fs::create_directories(dir_);
+    const fs::path conf = dir_ / "alsoft.conf";
+    std::ofstream(conf) << "[alsa]\ndevice = facesling-no-such-device\n";
     struct Case {
         const char* name;
         std::vector<std::string> args;
+        std::vector<std::string> env;
         std::string message;  // empty: none expected
     };
     const Case cases[] = {
-        {"no sound device", {"--frames", "30"}, "No sound device: audio is silent."},
-        {"1 x 1 window", {"--frames", "120", "--size", "1x1", "--bot", "perfect"}, ""},
+        {"no sound driver",
+         {"--frames", "30"},
+         {"ALSOFT_DRIVERS=no-such-driver"},
+         "No sound device: audio is silent."},
+        {"no sound device",
+         {"--frames", "30"},
+         {"ALSOFT_DRIVERS=alsa", "ALSOFT_CONF=" + conf.string()},
+         "No sound device: audio is silent."},
+        {"1 x 1 window",
+         {"--frames", "120", "--size", "1x1", "--bot", "perfect"},
+         {"ALSOFT_DRIVERS=no-such-driver"},
+         ""},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = WindowedGame(c.args);
-        // A sound driver that does not exist stands in for a machine with no device.
         // Sanitizer builds: the GL driver is unloaded before the leak check can read it.
-        args.insert(args.begin(), {"/usr/bin/env", "ALSOFT_DRIVERS=no-such-driver",
-                                   "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"});
+        args.insert(args.begin(), "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1");
+        args.insert(args.begin(), c.env.begin(), c.env.end());
+        args.insert(args.begin(), "/usr/bin/env");
         auto run = RunProcess(args);
         EXPECT_EQ(run.exitCode, 0) << c.name << "\n" << run.err;
         if (!c.message.empty())
             EXPECT_TRUE(Contains(run.err, c.message)) << c.name << "\n" << run.err;
+        // The game's one warning, not the sound libraries' own lines.
+        EXPECT_FALSE(Contains(run.err, "AL lib")) << c.name << "\n" << run.err;
+        EXPECT_FALSE(Contains(run.err, "ALSA lib")) << c.name << "\n" << run.err;
     }
 }
 
