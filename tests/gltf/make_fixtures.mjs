@@ -195,6 +195,12 @@ function addUnused(json) {
   json.scenes[0].nodes.push(lamp);
 }
 
+// The one extension the game reads: an unlit material.
+function makeUnlit(json) {
+  json.extensionsUsed = ['KHR_materials_unlit'];
+  json.materials[0].extensions = { KHR_materials_unlit: {} };
+}
+
 function requireCompression(json) {
   json.extensionsUsed = ['KHR_draco_mesh_compression'];
   json.extensionsRequired = ['KHR_draco_mesh_compression'];
@@ -248,6 +254,7 @@ const fixtures = [
   ['morph_targets.glb', morph()],
   ['transforms.glb', transforms(), toMatrix],
   ['unused_features.glb', extras(), addUnused],
+  ['unlit_quad.glb', texturedQuad('image/png', encodePng(image), [1, 1, 1, 1]), makeUnlit],
   ['required_extension.glb', texturedQuad('image/png', encodePng(image), [1, 1, 1, 1]), requireCompression],
 ];
 let passed = 0;

@@ -183,6 +183,19 @@ TEST(GltfForeignModels, WhatTheGameDoesNotUseIsSkippedWithOneWarning) {
               "own), extension EXT_facesling_sparkle.");
 }
 
+// The one extension read: no warning, and the material draws unlit.
+TEST(GltfForeignModels, AnUnlitMaterialDrawsWithTheUnlitShader) {
+    LogCapture log;
+    auto model = Import("unlit_quad.glb");
+    ASSERT_TRUE(model);
+    EXPECT_TRUE(log.Lines().empty());
+    engine::SceneObject* quad = model->FindChild("Quad");
+    ASSERT_NE(quad, nullptr);
+    ASSERT_TRUE(RendererOf(*quad).SharedMaterial());
+    EXPECT_EQ(RendererOf(*quad).SharedMaterial()->ShaderName(), "Unlit");
+    EXPECT_TRUE(RendererOf(*quad).SharedMaterial()->MainTexture());
+}
+
 TEST(GltfForeignModels, ARequiredExtensionItCannotReadRefusesTheFile) {
     std::vector<std::uint8_t> bytes = Fixture("required_extension.glb");
     ASSERT_FALSE(bytes.empty());
