@@ -28,7 +28,8 @@ class GltfAccessorReader {
     bool ReadIndices(int index, std::vector<std::uint32_t>& out, std::string& error) const;
     // The whole of a buffer view (an image's encoded bytes), checked against its buffer.
     bool ReadView(int viewIndex, std::span<const std::uint8_t>& out, std::string& error) const;
-    // The accessor's element count, or -1 when it does not exist.
+    // The accessor's declared element count (capped at kMaxElements + 1), or -1 when it
+    // does not exist: for budgets checked before anything is read.
     long long Count(int index) const;
 
   private:

@@ -78,6 +78,14 @@ bool GltfModelBuilder::Charge(long long vertices, const std::string& what) {
     return true;
 }
 
+bool GltfModelBuilder::CountIs(int accessor, size_t count, const std::string& what) {
+    const long long actual = accessors_.Count(accessor);
+    // A missing accessor is left to the read, which says so.
+    if (actual < 0 || static_cast<unsigned long long>(actual) == count) return true;
+    return Fail(what + ": " + std::to_string(actual) + " elements for " + std::to_string(count) +
+                " vertices");
+}
+
 bool GltfModelBuilder::ReadVec3s(int accessor, const std::string& what, std::vector<Vec3>& out) {
     std::vector<float> f;
     std::string why;
@@ -156,11 +164,23 @@ bool GltfModelBuilder::ReadPrimitive(const tinygltf::Primitive& p, const std::st
     auto pos = p.attributes.find("POSITION");
     if (pos == p.attributes.end())
         return Fail("mesh \"" + name + "\" has a primitive without positions");
+    // The budget is charged from the declared counts, before anything is allocated.
+    const long long declared = accessors_.Count(pos->second);
+    if (declared > 0 &&
+        !Charge(declared * static_cast<long long>(1 + targetCount), "mesh \"" + name + "\""))
+        return false;
     std::vector<Vec3> pp, pn;
     if (!ReadVec3s(pos->second, "mesh \"" + name + "\" positions", pp)) return false;
     const size_t n = pp.size();
-    if (!Charge(static_cast<long long>(n * (1 + targetCount)), "mesh \"" + name + "\""))
-        return false;
+    for (const auto& [attribute, accessor] : p.attributes)
+        if ((attribute == "NORMAL" || attribute == "TEXCOORD_0" || attribute == "COLOR_0") &&
+            !CountIs(accessor, n, "mesh \"" + name + "\" " + attribute))
+            return false;
+    for (const auto& target : p.targets)
+        for (const auto& [attribute, accessor] : target)
+            if ((attribute == "POSITION" || attribute == "NORMAL") &&
+                !CountIs(accessor, n, "mesh \"" + name + "\" morph target " + attribute))
+                return false;
     if (auto a = p.attributes.find("NORMAL"); a != p.attributes.end()) {
         if (!ReadVec3s(a->second, "mesh \"" + name + "\" normals", pn)) return false;
         if (pn.size() != n) return Fail("mesh \"" + name + "\": normal count differs");

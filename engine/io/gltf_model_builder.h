@@ -21,7 +21,7 @@ namespace engine {
 class GltfModelBuilder {
   public:
     // Vertices (counting each morph target's copy) one model may hold in all.
-    static constexpr std::size_t kMaxVertices = std::size_t{1} << 23;
+    static constexpr std::size_t kMaxVertices = std::size_t{1} << 22;
 
     GltfModelBuilder(const tinygltf::Model& model, std::string resourceName);
 
@@ -58,6 +58,9 @@ class GltfModelBuilder {
     bool BuildPart(const tinygltf::Mesh& g, const std::string& name, Geometry& geometry,
                    int material, Part& out);
     bool ReadVec3s(int accessor, const std::string& what, std::vector<Vec3>& out);
+    // False (and the error) when an attribute's accessor does not hold `count` elements,
+    // found before anything is allocated.
+    bool CountIs(int accessor, size_t count, const std::string& what);
     bool Charge(long long vertices, const std::string& what);
     std::shared_ptr<Material> MaterialAt(int index);
     std::shared_ptr<Texture> TextureAt(int textureIndex);

@@ -102,10 +102,13 @@ TEST(FuzzRegressions, HostileGltfNumbersAreRefusedWithAReason) {
     };
     const Case cases[] = {
         {"regression_offset_near_top_of_range.glb", "run past buffer view 0"},
-        {"regression_count_wraps_size.glb", "over the limit of"},
+        {"regression_count_wraps_size.glb", "the model holds more than 4194304 vertices in all"},
         {"regression_stride_wraps.glb", "byteStride"},
         {"regression_view_offset_wraps.glb", "buffer view 0 runs past its buffer"},
         {"regression_sparse_values_past_view.glb", "run past buffer view 0"},
+        // Zeros without a buffer: 16M of them were allocated before the count was compared.
+        {"regression_attribute_count_without_data.glb",
+         "mesh \"tri\" NORMAL: 16777216 elements for 3 vertices"},
         {"regression_json_nested_deep.glb",
          "its JSON: objects and arrays nest deeper than 512 levels"},
     };
