@@ -1,6 +1,8 @@
 #include "engine/platform/desktop_app.h"
 
+#include <chrono>
 #include <future>
+#include <thread>
 
 #include <fmt/format.h>
 
@@ -8,11 +10,13 @@
 #include <GLFW/glfw3.h>
 
 #include "engine/audio/audio_backend.h"
+#include "engine/gfx/frame_fingerprint.h"
 #include "engine/gfx/gl.h"
 #include "engine/gfx/gl_driver.h"
 #include "engine/gfx/png_writer.h"
 #include "engine/gfx/render_target.h"
 #include "engine/log/log.h"
+#include "engine/platform/frame_pacer.h"
 #include "engine/platform/openal_audio_backend.h"
 
 namespace engine {
@@ -21,6 +25,12 @@ namespace {
 
 DesktopApp& AppOf(GLFWwindow* w) {
     return *static_cast<DesktopApp*>(glfwGetWindowUserPointer(w));
+}
+
+double DisplayRate() {
+    GLFWmonitor* monitor = glfwGetPrimaryMonitor();
+    const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
+    return mode && mode->refreshRate > 0 ? mode->refreshRate : 60.0;
 }
 
 }  // namespace
@@ -50,7 +60,8 @@ ExitCode DesktopApp::Run(Scene& scene) {
     wd.samples = 0;
     if (!window_.Open(wd)) {
         Log::Error(window_.ErrorMessage());
-        return window_.Error() == WindowError::NoDisplay ? ExitCode::NoDisplay : ExitCode::NoGraphics;
+        return window_.Error() == WindowError::NoDisplay ? ExitCode::NoDisplay
+                                                         : ExitCode::NoGraphics;
     }
     // No waiting for the screen before the first frame is out.
     window_.SetSwapInterval(0);
@@ -62,7 +73,8 @@ ExitCode DesktopApp::Run(Scene& scene) {
     if (!renderer_->Initialize()) return ExitCode::NoGraphics;
     if (desc_.isHeadless) {
         offscreen_ = std::make_unique<RenderTarget>();
-        if (!offscreen_->Create(desc_.width, desc_.height, desc_.samples)) return ExitCode::NoGraphics;
+        if (!offscreen_->Create(desc_.width, desc_.height, desc_.samples))
+            return ExitCode::NoGraphics;
     } else if (desc_.samples > 1) {
         GlDriver driver = GlDriver::Current();
         // Four samples a pixel would triple a CPU-drawn frame at phone sizes.
@@ -88,6 +100,7 @@ ExitCode DesktopApp::Run(Scene& scene) {
         w, [](GLFWwindow* win, double x, double y) { AppOf(win).OnCursor(x, y); });
     glfwSetWindowFocusCallback(
         w, [](GLFWwindow* win, int focused) { AppOf(win).OnFocus(focused == GLFW_TRUE); });
+    glfwSetWindowRefreshCallback(w, [](GLFWwindow* win) { AppOf(win).OnRefresh(); });
 
     scene.SetInputHook([this](Scene& s) {
         int fw = desc_.width, fh = desc_.height;
@@ -102,6 +115,9 @@ ExitCode DesktopApp::Run(Scene& scene) {
 
     float step =
         desc_.fixedStep > 0.0f ? desc_.fixedStep : (desc_.isHeadless ? 1.0f / 60.0f : 0.0f);
+    // A window keeps to the display's rate: vsync may already hold each swap to it, but a
+    // frame with nothing new is not swapped, and some drivers never wait.
+    FramePacer pacer(desc_.paceFps > 0.0 ? desc_.paceFps : DisplayRate());
     double last = glfwGetTime();
     while (!window_.ShouldClose() && (desc_.maxFrames < 0 || framesRun_ < desc_.maxFrames)) {
         glfwPollEvents();
@@ -112,7 +128,12 @@ ExitCode DesktopApp::Run(Scene& scene) {
         audio_->Update(scene.Clock().deltaTime);
         ++framesRun_;
         if (desc_.afterFrame && !desc_.afterFrame(scene)) break;
+        if (desc_.isHeadless) continue;
+        double wait = pacer.WaitAfterFrame(glfwGetTime());
+        if (wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
     }
+    Log::Info(fmt::format("Frames: {} drawn, {} skipped with nothing new to draw", framesDrawn_,
+                          framesSkipped_));
     scene.SetRenderHook({});
     scene.SetInputHook({});
     scene.SetService<AudioBackend>(nullptr);
@@ -126,22 +147,31 @@ ExitCode DesktopApp::Run(Scene& scene) {
 
 void DesktopApp::DrawFrame(Scene& scene) {
     int fw = desc_.width, fh = desc_.height;
-    if (offscreen_) {
-        offscreen_->Bind();
-    } else {
-        window_.FramebufferSize(fw, fh);
-        BindWindowTarget(fw, fh);
+    if (!offscreen_) window_.FramebufferSize(fw, fh);
+    bool isScreenshotDue = !desc_.screenshotFile.empty() && !hasTakenScreenshot_ &&
+                           scene.Clock().time + 1e-4f >= desc_.screenshotAt;
+    // The same picture as the last one drawn: the window keeps showing that one.
+    std::uint64_t fingerprint = FrameFingerprint(scene, fw, fh);
+    if (!mustDraw_ && !isScreenshotDue && fingerprint == drawnFingerprint_) {
+        ++framesSkipped_;
+        return;
     }
+    mustDraw_ = false;
+    drawnFingerprint_ = fingerprint;
+    ++framesDrawn_;
+    if (offscreen_)
+        offscreen_->Bind();
+    else
+        BindWindowTarget(fw, fh);
     renderer_->Render(scene, fw, fh);
     if (multisampled_ && multisampled_->Width() > 0) multisampled_->BlitToWindow();
-    if (!desc_.screenshotFile.empty() && !hasTakenScreenshot_ &&
-        scene.Clock().time + 1e-4f >= desc_.screenshotAt) {
+    if (isScreenshotDue) {
         hasTakenScreenshot_ = true;
         screenshotFailed_ = !TakeScreenshot(fw, fh);
     }
     if (!offscreen_) {
         window_.SwapBuffers();
-        if (framesRun_ == 0) window_.SetSwapInterval(1);
+        if (framesDrawn_ == 1) window_.SetSwapInterval(1);
     }
 }
 

@@ -12,6 +12,11 @@ engine::ExitCode RunWindow(GameSession& session, bool offscreen) {
     desc.isHeadless = offscreen;
     // Offscreen runs are headless runs: they end like one when --frames is not given.
     desc.maxFrames = offscreen && o.frames < 0 ? 60 * 60 * 10 : o.frames;
+    // A counted run is a stretch of game time, as headless: N frames of 1/60 s, paced at 60.
+    if (o.frames >= 0) {
+        desc.fixedStep = 1.0f / 60.0f;
+        desc.paceFps = 60.0;
+    }
     desc.screenshotFile = o.screenshotPath;
     desc.screenshotAt = o.screenshotAt;
     desc.assetsRoot = session.AssetsRoot();

@@ -109,6 +109,32 @@ TEST(DesktopApp, WindowedRunStepsTheSceneAndDraws) {
     EXPECT_GT(scene.Touches().Screen().width, 0);
 }
 
+TEST(DesktopApp, DrawsOnlyFramesWithSomethingNew) {
+    if (!HasDisplay()) GTEST_SKIP() << "needs a display (run through ctest)";
+    struct Case {
+        const char* name;
+        bool isWindow;
+        int frames, drawn;
+    };
+    // The background turns green once, half a second (30 frames) in.
+    for (Case c : {Case{"window, before the change", true, 20, 1},
+                   Case{"window, across the change", true, 45, 2},
+                   Case{"offscreen, across the change", false, 45, 2}}) {
+        Scene scene;
+        BuildScene(scene);
+        DesktopAppDesc desc;
+        desc.isHeadless = !c.isWindow;
+        desc.width = desc.height = 32;
+        desc.maxFrames = c.frames;
+        desc.fixedStep = 1.0f / 60.0f;
+        desc.paceFps = 1000.0;  // a test need not wait for the display
+        DesktopApp app(desc);
+        EXPECT_EQ(app.Run(scene), ExitCode::Ok) << c.name;
+        EXPECT_EQ(app.FramesDrawn(), c.drawn) << c.name;
+        EXPECT_EQ(app.FramesSkipped(), c.frames - c.drawn) << c.name;
+    }
+}
+
 TEST(DesktopApp, ScriptedTouchesReplaceTheMouseAndAfterFrameCanStop) {
     if (!HasDisplay()) GTEST_SKIP() << "needs a display (run through ctest)";
     Scene scene;
