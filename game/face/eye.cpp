@@ -60,11 +60,13 @@ void Eye::FaceParts_OnFixedOnFace() {
 
 void Eye::Game_OnEnded(bool success) {
     if (!success) {
+        // A failed face's wide eyes are final: a wink under way must not reopen them.
         CancelWink();
         SpreadEyelid();
     } else if (isLeft) {
-        CancelWink();
-        CloseEyelid();  // the right eye stays open: a wink at the player
+        // The right eye stays open: a wink at the player. A wink already under way
+        // goes on, so the lid opens again half a second after it has closed.
+        CloseEyelid();
     }
 }
 

@@ -1,5 +1,6 @@
 #include "game/flow/game_manager.h"
 
+#include <limits>
 #include <string>
 
 #include "engine/log/log.h"
@@ -58,7 +59,8 @@ void GameManager::EndGame(bool success) {
     if (state != GameState::Play) return;
     state = GameState::End;
     DisableInput();
-    if (success) UserData::SetLevel(level + 1);
+    // The largest level stays the largest: no wrap to a negative level.
+    if (success) UserData::SetLevel(level < std::numeric_limits<int>::max() ? level + 1 : level);
     if (engine::Scene* scene = GetScene()) {
         engine::Ref<GameManager> self(this);
         scene->Tweens()

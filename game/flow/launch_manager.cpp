@@ -1,5 +1,7 @@
 #include "game/flow/launch_manager.h"
 
+#include <limits>
+
 #include "engine/log/log.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/rect_transform.h"
@@ -35,7 +37,9 @@ void LaunchManager::Reflect(engine::FieldVisitor& v) {
 }
 
 void LaunchManager::IncrementLaunchesCount() {
-    int launches = UserData::Launch() + 1;
+    // A count at the largest integer stays there instead of wrapping negative.
+    const int saved = UserData::Launch();
+    const int launches = saved < std::numeric_limits<int>::max() ? saved + 1 : saved;
     UserData::SetLaunch(launches);
     engine::Log::Info("Launches count: " + std::to_string(launches));
     _launches = launches;

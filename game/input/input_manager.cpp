@@ -39,8 +39,14 @@ void InputManager::DealTouchForDevice() {
             case TouchPhase::Ended:
                 OnTouchEnded(p0);
                 break;
-            case TouchPhase::Stationary:
             case TouchPhase::Cancelled:
+                // The system took the touch away (focus lost, an edge gesture): it is
+                // over, but it was no release, so no ended is raised. Left open, it
+                // would swallow the player's next touch.
+                _isTouched = false;
+                _lastPosition = _nullPosition;
+                break;
+            case TouchPhase::Stationary:
                 break;
         }
         return;

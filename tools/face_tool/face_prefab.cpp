@@ -65,18 +65,16 @@ Json AnswerLine(const FaceModels& face, size_t k) {
         {"position", Vec(at, 4)},
         {"rotation", Vec(turn, 3)},
         {"scale", Json::array({Round(p.answerSize[0], 4), Round(p.answerSize[1], 4), 1.0})}};
-    Json sprite = {{"sprite", "Sprites/answer_ring"},
+    Json sprite = {{"sprite", "Sprites/answer_line"},
                    {"color", Json::array({1, 1, 1, 0.9})},
                    {"castShadows", false},
                    {"receiveShadows", false}};
     return {
         {"name", std::string("AnswerLine ") + kPartKinds[k].type},
         {"transform", transform},
-        {"components",
-         Json::array({Component("SpriteRenderer", sprite),
-                      Component("AnswerLine", {{"partsType", kPartKinds[k].type}}),
-                      Component("AnswerLineMat"),
-                      Component("TileMaterialMove", {{"_offsetVelocity", Json::array({0, 0})}})})}};
+        {"components", Json::array({Component("SpriteRenderer", sprite),
+                                    Component("AnswerLine", {{"partsType", kPartKinds[k].type}}),
+                                    Component("AnswerLineMat"), Component("TileMaterialMove")})}};
 }
 
 // `v` turned back by Euler degrees `e` (about z, then x, then y), in double precision
@@ -163,9 +161,17 @@ Json MakeFacePrefab(const FaceModels& face) {
     Json partsRoot = {
         {"id", 5},
         {"name", "Parts"},
-        {"components", Json::array({Component("HSVMaterialChange",
-                                              {{"targetRenderer", Ref(101, face.meshPaths[0],
-                                                                      face.meshComponents[0])}})})},
+        {"components",
+         Json::array(
+             {Component("HSVMaterialChange",
+                        {{"targetRenderer", Ref(101, face.meshPaths[0], face.meshComponents[0])},
+                         // A loss recolours every part's skin: nose, lips, both lids and brows.
+                         {"moreTargetRenderers",
+                          Json::array({Ref(103, face.meshPaths[1], face.meshComponents[1]),
+                                       Ref(105, face.eyelidPath[0], "SkinnedMeshRenderer"),
+                                       Ref(107, face.eyelidPath[1], "SkinnedMeshRenderer"),
+                                       Ref(109, face.meshPaths[4], face.meshComponents[4]),
+                                       Ref(111, face.meshPaths[5], face.meshComponents[5])})}})})},
         {"children", parts}};
     Json faceFields = {{"faceBase", Ref(2)},
                        {"facePartsContainer", Ref(5)},

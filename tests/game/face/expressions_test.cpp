@@ -154,7 +154,7 @@ TEST_F(ExpressionTest, LipsRiseOnSuccessAndDropOnFailure) {
     }
 }
 
-TEST_F(ExpressionTest, TheEndLookHoldsWhenItCutsIntoAWink) {
+TEST_F(ExpressionTest, ASuccessMidWinkLetsTheWinkReopenTheLeftEye) {
     // The level's result usually arrives 0.5 s after the last part stuck: mid-wink.
     Eye& left = MakeEye(true);
     Eye& right = MakeEye(false);
@@ -167,8 +167,14 @@ TEST_F(ExpressionTest, TheEndLookHoldsWhenItCutsIntoAWink) {
     left.Game_OnEnded(true);
     right.Game_OnEnded(true);
     mouth.Game_OnEnded(true);
-    driver.RunSeconds(3.0f);
-    EXPECT_EQ(left.eyelid->GetBlendShapeWeight(0), 100.0f);
+    // The left lid closes (about 0.67 s after the landing), holds 0.5 s, then opens.
+    const std::vector<float> w = Run(180, *left.eyelid);
+    const int closedAt = FirstFrameAt(w, 100.0f);
+    ASSERT_GT(closedAt, 0);
+    EXPECT_EQ(w[static_cast<size_t>(closedAt + 28)], 100.0f);  // still held closed
+    EXPECT_LT(w[static_cast<size_t>(closedAt + 32)], 100.0f);  // reopening after 0.5 s
+    EXPECT_EQ(w.back(), 0.0f);
+    EXPECT_FALSE(left.IsWinkScheduled());
     EXPECT_EQ(mouth.lip->GetBlendShapeWeight(0), 100.0f);
     EXPECT_EQ(right.eyelid->GetBlendShapeWeight(0), 0.0f);  // its wink ran to the end
 }

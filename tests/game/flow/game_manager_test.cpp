@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <string>
 #include <vector>
 
@@ -145,6 +147,15 @@ TEST_F(GameManagerTest, WinningSavesTheNextLevelBeforeHandlersRunAndOnlyOnce) {
 
     Manager().StartGame();  // End is final
     EXPECT_EQ(Manager().state, State::End);
+}
+
+TEST_F(GameManagerTest, WinningAtTheLargestLevelKeepsItInsteadOfWrapping) {
+    const int largest = std::numeric_limits<int>::max();
+    game::UserData::SetLevel(largest);
+    Load();
+    Play();
+    Manager().EndGame(true);
+    EXPECT_EQ(game::UserData::Level(), largest);
 }
 
 TEST_F(GameManagerTest, EndScreenShowsTheResultHalfASecondLater) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <optional>
 #include <string>
 
@@ -75,6 +77,8 @@ TEST_F(LaunchTest, CountsTheLaunchAndNoticesAnUpdate) {
         {"after an update", 1, "1.0", "1.1", 2, "Update app version: 1.0 -> 1.1."},
         {"a version but no count: a first launch", {}, "1.0", "1.1", 1, nullptr},
         {"a downgrade reads as an update", 4, "1.1", "1.0", 5, "Update app version: 1.1 -> 1.0."},
+        {"the largest count stays, never wraps", std::numeric_limits<int>::max(), "1.0", "1.0",
+         std::numeric_limits<int>::max(), nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -175,11 +175,14 @@ TEST_F(TrayDragTest, ACancelledDragHidesThePreviewAndTheNextTouchPressesNothing)
     EXPECT_EQ(button->CloneMesh()->GetTransform().Position(), modelAt);
     EXPECT_EQ(hitCheck_->PressedButton(), nullptr);
     EXPECT_FALSE(hitCheck_->IsDragSuccess());
-    // The dispatcher never saw that touch end; the next one's release picks no part.
+    // The next touch is not swallowed: a tap over the face shoots the active part,
+    // and picks no part from the tray.
     Tap({540, 1300});
     EXPECT_EQ(controller_->ActiveIndex(), 0);
+    EXPECT_EQ(controller_->GetParts(0)->status, game::PartsStatus::Shoot);
     EXPECT_TRUE(IsEnabled(3));
-    // And the tray works as before afterwards.
+    // And the tray works as before once that shot has landed.
+    Seconds(1.0f);
     Drag(ButtonCentre(3), {OverFace()});
     EXPECT_EQ(controller_->ActiveIndex(), 3);
 }

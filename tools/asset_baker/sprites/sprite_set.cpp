@@ -146,6 +146,24 @@ SpriteCanvas DashedRing() {
     return canvas;
 }
 
+// A dashed line across the spot a part belongs: it tiles sideways, so scrolling its
+// texture marches the dashes along it.
+SpriteCanvas DashedLine() {
+    SpriteCanvas canvas(128, 128);
+    canvas.Fill([](Vec2 p) { return std::fabs(p.y - 64.0f) - 9.0f; }, Color{1, 1, 1, 0.18f});
+    constexpr int kDashes = 4;
+    constexpr float kPeriod = 128.0f / kDashes;
+    for (int i = 0; i <= kDashes; ++i) {
+        const float x = i * kPeriod;  // the dash at 128 mirrors the one at 0 across the seam
+        canvas.Fill(
+            [x](Vec2 p) {
+                return RoundedBoxDistance(p, {x, 64.0f}, {kPeriod * 0.3f, 6.0f}, 5.0f);
+            },
+            kWhite);
+    }
+    return canvas;
+}
+
 SpriteCanvas ButtonRound() {
     SpriteCanvas canvas(256, 256);
     canvas.Fill([](Vec2 p) { return CircleDistance(p, {128, 128}, 124); }, kWhite);
@@ -265,6 +283,7 @@ std::vector<BakedFile> BuildSprites() {
     files.push_back(Png("backdrop", Backdrop()));
     files.push_back(Png("aim_ring", AimRing()));
     files.push_back(Png("answer_ring", DashedRing()));
+    files.push_back(Png("answer_line", DashedLine()));
     files.push_back(Png("button_round", ButtonRound()));
     files.push_back(Png("button_rect", ButtonRect()));
     files.push_back(Png("icon_sound_on", SoundIcon(true)));
