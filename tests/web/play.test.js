@@ -50,6 +50,13 @@ test('a level played with touches in the browser', {skip: missing || false, time
   await page.screenshot({path: path.join(web.webBuildDir, 'test-end-screen.png')});
   assert.equal(p.endShown, true, `the end screen shows (after ${drags} drags); console:\n${log.slice(-20).join('\n')}`);
   assert.ok(drags >= 3, `several parts were shot (${drags})`);
+  // What the player sees is what was scored: every part stuck where it belongs, in sight.
+  for (const part of p.parts) {
+    assert.ok(part.fixed, `${part.type} is on the face`);
+    assert.ok(part.drawn, `${part.type} is drawn in front of the face`);
+    const d = Math.hypot(...part.position.map((v, i) => v - part.correctPosition[i]));
+    assert.ok(d < 0.05, `${part.type} landed ${d.toFixed(3)} from its place`);
+  }
   await web.waitForProbe(page, (q) => q.savedLevel === levelBefore + 1, 'the saved level to rise');
   assert.equal(await web.storedLevel(page), levelBefore + 1, 'local storage holds the next level');
 
