@@ -28,7 +28,7 @@
     banner.hidden = false;
   }
 
-  // What the game's platform layer reports (engine/platform/web_app_browser.h).
+  // What the game's platform layer reports (engine/platform/browser_calls.h).
   function notice(kind, text) {
     if (kind === 'first-frame') {
       window.faceslingFirstFrameMs = performance.now();  // from the start of navigation

@@ -1,9 +1,14 @@
 #pragma once
 // The one place the GL API is included: desktop OpenGL 3.3 core through the system
-// library's exported entry points, or OpenGL ES 3.0 (WebGL2) under emscripten.
-// Everything GL-specific in the engine includes this.
+// library's exported entry points, or OpenGL ES 3.0 (WebGL2) where the build says so
+// (FACESLING_GL_ES, set for the browser build). Everything GL-specific in the engine
+// includes this.
 
-#ifdef __EMSCRIPTEN__
+#ifndef FACESLING_GL_ES
+#define FACESLING_GL_ES 0
+#endif
+
+#if FACESLING_GL_ES
 #include <GLES3/gl3.h>
 #else
 #define GL_GLEXT_PROTOTYPES 1
@@ -14,10 +19,6 @@
 namespace engine {
 
 // WebGL2 compiles only GLSL ES 3.00, whatever a caller asks for.
-#ifdef __EMSCRIPTEN__
-inline constexpr bool kGlIsEs = true;
-#else
-inline constexpr bool kGlIsEs = false;
-#endif
+inline constexpr bool kGlIsEs = FACESLING_GL_ES != 0;
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <fmt/format.h>
+
 #include "engine/audio/null_audio_backend.h"
 #include "engine/input/scripted_touch_source.h"
 #include "engine/input/touch_replay.h"
@@ -102,9 +104,8 @@ std::unique_ptr<GameSession> GameSession::Create(const AppOptions& options, std:
             error = "Cannot play the touches in " + options.replayPath;
             return nullptr;
         }
-        auto source = std::make_shared<engine::ScriptedTouchSource>();
-        source->PushReplay(*replay);
-        s->platformInput_ = [source](engine::Scene& sc) { source->NextFrame(sc.Touches()); };
+        s->replay_ = std::make_unique<engine::ScriptedTouchSource>();
+        s->replay_->PushReplay(*replay);
     }
     return s;
 }
@@ -126,46 +127,80 @@ void GameSession::SetHaptics(std::unique_ptr<engine::Haptics> haptics) {
     haptics_ = std::move(haptics);
 }
 
-engine::Scene::FrameHook GameSession::TouchDriver() {
-    engine::Scene::FrameHook source = platformInput_;
-    if (bot_) source = [this](engine::Scene& sc) { bot_->Tick(sc); };
-    if (!recording_ || !source) return source;
-    // Recorded as they are given: a scene load at the frame's end clears them.
-    return [this, source](engine::Scene& sc) {
-        source(sc);
-        RecordTouches(sc);
-    };
-}
-
-void GameSession::RecordTouches(engine::Scene& scene) {
-    if (recording_->frames.empty()) recording_->screen = scene.Touches().Screen();
-    recording_->Record(scene.Touches());
-}
-
 bool GameSession::Start() {
-    engine::Scene& scene = *scene_;
-    engine::Scene::FrameHook driver = TouchDriver();
-    scene.SetInputHook([driver](engine::Scene& sc) {
-        if (driver) driver(sc);
-    });
-    return scene.LoadScene(kFirstScene);
+    scene_->SetInputHook([this](engine::Scene& sc) { FeedTouches(sc); });
+    loop_.emplace(Callbacks());
+    return scene_->LoadScene(kFirstScene);
+}
+
+engine::FrameCallbacks GameSession::Callbacks() {
+    engine::FrameCallbacks c;
+    c.input = [this](const engine::FrameInput& in) {
+        frameInput_ = in;
+        hasPortScreen_ = true;
+    };
+    c.frame = [this](float dt) { StepFrame(dt); };
+    c.afterFrame = [this] { AfterFrame(); };
+    c.done = [this] { return IsDone(); };
+    return c;
+}
+
+void GameSession::FeedTouches(engine::Scene& scene) {
+    // A headless run (and a page's replay) keeps the screen of its options; a window
+    // or page may be resized at any frame.
+    if (!options_.headless && hasPortScreen_) scene.Touches().SetScreen(frameInput_.screen);
+    if (bot_)
+        bot_->Tick(scene);
+    else if (replay_)
+        replay_->NextFrame(scene.Touches());
+    else if (frameInput_.pointer)
+        frameInput_.pointer->NextFrame(scene.Touches());
+    if (recording_) {
+        // Recorded as they are given: a scene load at the frame's end clears them.
+        if (recording_->frames.empty()) recording_->screen = scene.Touches().Screen();
+        recording_->Record(scene.Touches());
+    }
+}
+
+void GameSession::StepFrame(float dt) {
+    scene_->Step(dt);
+    audio_->Update(scene_->Clock().deltaTime);
 }
 
 void GameSession::Frame(float dt) {
-    scene_->Step(dt);
-    if (audio_) audio_->Update(scene_->Clock().deltaTime);
-    AfterFrame();
+    loop_->RunFrame({scene_->Touches().Screen(), nullptr}, dt);
 }
 
 void GameSession::AfterFrame() {
     reporter_.Tick(*scene_);
     ++framesRun_;
-    // The platform's own mouse or finger: only what is left after the frame is seen.
-    if (recording_ && !bot_ && !platformInput_) RecordTouches(*scene_);
     if (options_.stateHashEvery > 0 && framesRun_ % options_.stateHashEvery == 0) {
         std::printf("state %lld %s\n", framesRun_, StateHashText(HashSceneState(*scene_)).c_str());
         std::fflush(stdout);
     }
+}
+
+engine::ExitCode GameSession::Run(engine::Platform& platform) {
+    engine::ExitCode opened = platform.Open();
+    if (opened != engine::ExitCode::Ok) return opened;
+    if (std::unique_ptr<engine::AudioBackend> sound = platform.TakeSound(&scene_->Clock()))
+        SetAudioBackend(std::move(sound));
+    engine::ExitCode ran = platform.Run(*scene_, Callbacks());
+    platform.Close();
+    return ran != engine::ExitCode::Ok ? ran : Result();
+}
+
+engine::ExitCode GameSession::Result() const {
+    if (options_.levels <= 0 || IsDone()) return engine::ExitCode::Ok;
+    engine::Log::Error(fmt::format("The bot finished {} of {} levels in {} frames",
+                                   reporter_.Records().size(), options_.levels, framesRun_));
+    return engine::ExitCode::BotUnfinished;
+}
+
+long long GameSession::HeadlessFrameLimit(const AppOptions& o) {
+    // A level takes seconds: a minute of game time per level asked for is plenty.
+    const long long perLevel = 60LL * 60;
+    return o.frames >= 0 ? o.frames : o.levels > 0 ? perLevel * o.levels : 60LL * 60 * 10;
 }
 
 bool GameSession::SaveRecording() {

@@ -1,8 +1,9 @@
 #pragma once
 // GameSession: everything one run of the game needs, wired together: component
 // registry, resources, saved progress, the scene with its builder and audio, the
-// player (a bot, a replay, or the platform's touches) and the level records. The
-// platform (window or headless loop) only steps it.
+// player (a bot, a replay, or the platform's touches) and the level records. It is
+// the only owner of the scene's input hook and sound service; a platform (window,
+// page or headless loop) runs its frame callbacks.
 
 #include <filesystem>
 #include <memory>
@@ -11,9 +12,12 @@
 
 #include "engine/audio/audio_backend.h"
 #include "engine/input/haptics.h"
+#include "engine/input/scripted_touch_source.h"
 #include "engine/input/touch_replay.h"
 #include "engine/io/preference_store.h"
 #include "engine/io/resources.h"
+#include "engine/platform/frame_loop.h"
+#include "engine/platform/platform.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/scene.h"
 #include "game/app/app_options.h"
@@ -40,15 +44,24 @@ class GameSession {
     void SetAudioBackend(std::unique_ptr<engine::AudioBackend> backend);
     // Plugs in the device's vibration; without it the game vibrates nothing.
     void SetHaptics(std::unique_ptr<engine::Haptics> haptics);
-    // The platform's own touches (mouse/finger) when no bot or replay plays.
-    void SetPlatformInput(engine::Scene::FrameHook hook) { platformInput_ = std::move(hook); }
 
-    bool Start();          // loads the first scene
-    void Frame(float dt);  // one frame of the game, for loops that step it themselves
-    // What a platform's own loop calls: the touches of a bot or replay (empty when a
-    // person plays), and the bookkeeping after each frame.
-    engine::Scene::FrameHook TouchDriver();
-    void AfterFrame();
+    bool Start();  // loads the first scene
+    // What a platform runs each frame: the port's screen and pointer in, the scene's
+    // step and the sound's update, the records and state hashes after.
+    engine::FrameCallbacks Callbacks();
+    // One frame through the same callbacks, for loops that step the game themselves
+    // (tests, benchmarks): the screen stays as it is, no pointer.
+    void Frame(float dt);
+    // Opens `platform`, takes its sound device when it opened one, and runs frames
+    // until the run is over: the port's failure, BotUnfinished when --levels were not
+    // all played, else Ok.
+    engine::ExitCode Run(engine::Platform& platform);
+    // How a finished run went on the game's side: BotUnfinished (logged) when the bot
+    // did not finish --levels, else Ok.
+    engine::ExitCode Result() const;
+    // The frames a run with no window may take: --frames; without it a minute of game
+    // time per level the bot was asked for, or ten minutes.
+    static long long HeadlessFrameLimit(const AppOptions& options);
     // Writes the --record file now (the session also does it when it ends).
     bool SaveRecording();
     // The bot has finished the levels it was asked for.
@@ -63,7 +76,10 @@ class GameSession {
 
   private:
     explicit GameSession(const AppOptions& options);
-    void RecordTouches(engine::Scene& scene);
+    // The scene's input step: the screen, then the touches of whoever plays.
+    void FeedTouches(engine::Scene& scene);
+    void StepFrame(float dt);
+    void AfterFrame();
 
     AppOptions options_;
     engine::ComponentRegistry registry_;
@@ -75,7 +91,10 @@ class GameSession {
     std::optional<BotPlayer> bot_;
     LevelReporter reporter_;
     TabletUtils tablet_;  // the screen shape, judged once per run
-    engine::Scene::FrameHook platformInput_;
+    std::unique_ptr<engine::ScriptedTouchSource> replay_;
+    engine::FrameInput frameInput_;                 // the port's, for this frame's input step
+    bool hasPortScreen_ = false;                    // frameInput_.screen came from a port
+    std::optional<engine::FrameLoop> loop_;         // Frame()'s
     std::optional<engine::TouchReplay> recording_;  // --record: written when the run ends
     long long framesRun_ = 0;
 };

@@ -12,14 +12,13 @@
 
 #include "engine/io/memory_preference_store.h"
 #include "engine/log/log.h"
-#include "engine/platform/web_app.h"
-#include "engine/platform/web_app_haptics.h"
+#include "engine/platform/browser_haptics.h"
+#include "engine/platform/browser_platform.h"
 #include "engine/render/camera.h"
 #include "engine/ui/rect_transform.h"
 #include "game/app/app_options.h"
 #include "game/app/bot_player.h"
 #include "game/app/game_session.h"
-#include "game/app/headless_runner.h"
 #include "game/app/state_probe.h"
 #include "game/face/face.h"
 #include "game/face/face_parts_controller.h"
@@ -38,7 +37,7 @@ engine::Camera* CameraFor(engine::Scene& scene, int layer) {
 }
 
 // Where the head is on the page: its centre in CSS pixels, or null.
-std::string HeadJson(engine::Scene& scene, engine::WebApp& app) {
+std::string HeadJson(engine::Scene& scene, engine::BrowserPlatform& app) {
     auto* controller = scene.FindObjectOfType<game::FacePartsController>();
     game::Face* face = controller ? controller->face.Get() : nullptr;
     if (!face) return "null";
@@ -51,7 +50,7 @@ std::string HeadJson(engine::Scene& scene, engine::WebApp& app) {
 }
 
 // The parts tray's rectangle on the page (x, y, width, height in CSS pixels), or null.
-std::string TrayJson(engine::Scene& scene, engine::WebApp& app) {
+std::string TrayJson(engine::Scene& scene, engine::BrowserPlatform& app) {
     auto* tray = scene.FindObjectOfType<game::PartsSelectUi>();
     auto* rect = tray ? tray->Owner().GetComponent<engine::RectTransform>() : nullptr;
     if (!rect) return "null";
@@ -68,16 +67,15 @@ std::string TrayJson(engine::Scene& scene, engine::WebApp& app) {
 }
 
 // How far a replay has got, or null when a person plays.
-std::string ReplayJson(const game::HeadlessRunner* replay) {
-    if (!replay) return "null";
-    return fmt::format("{{\"frames\":{},\"limit\":{},\"finished\":{}}}", replay->FramesRun(),
-                       replay->FrameLimit(), replay->IsFinished());
+std::string ReplayJson(const engine::BrowserPlatform& app, long long limit, bool isReplay) {
+    if (!isReplay) return "null";
+    return fmt::format("{{\"frames\":{},\"limit\":{},\"finished\":{}}}", app.FramesRun(), limit,
+                       app.IsFinished());
 }
 
 // What the page's scripts (and the browser tests) may ask: where play is, and the
 // drag a finger would make to aim the active part exactly, in CSS pixels.
-std::string Probe(game::GameSession& session, engine::WebApp& app,
-                  const game::HeadlessRunner* replay) {
+std::string Probe(game::GameSession& session, engine::BrowserPlatform& app) {
     engine::Scene& scene = session.GetScene();
     game::GameManager* gm = scene.FindObjectOfType<game::GameManager>();
     std::string drag = "null";
@@ -91,16 +89,18 @@ std::string Probe(game::GameSession& session, engine::WebApp& app,
     return fmt::format(
         "{{\"frames\":{},{},\"contextLost\":{},\"framebuffer\":[{},{}],\"drag\":{},"
         "\"head\":{},\"tray\":{},\"replay\":{}}}",
-        app.FramesRun(), game::StateProbeMembers(game::ProbeState(scene)), app.IsContextLost(),
+        app.BrowserFrames(), game::StateProbeMembers(game::ProbeState(scene)), app.IsContextLost(),
         app.FramebufferWidth(), app.FramebufferHeight(), drag, HeadJson(scene, app),
-        TrayJson(scene, app), ReplayJson(replay));
+        TrayJson(scene, app),
+        ReplayJson(app, game::GameSession::HeadlessFrameLimit(session.Options()),
+                   !session.Options().replayPath.empty()));
 }
 
 // The page's arguments: none for play; the replay's otherwise. Null after reporting why.
 std::optional<game::AppOptions> PageOptions(int argc, char** argv) {
     game::ParsedOptions parsed = game::ParseAppOptions(argc, argv);
     if (!parsed.options) {
-        engine::WebApp::ReportFatal("The game could not start: " + parsed.message);
+        engine::BrowserPlatform::ReportFatal("The game could not start: " + parsed.message);
         return std::nullopt;
     }
     game::AppOptions options = *parsed.options;
@@ -130,8 +130,19 @@ int main(int argc, char** argv) {
     engine::Log::SetStderrLevel(options.logLevel);
     const bool isReplay = !options.replayPath.empty();
 
-    auto* app = new engine::WebApp();  // lives as long as the page
-    if (!app->Open()) return engine::ExitStatus(engine::ExitCode::NoGraphics);
+    engine::BrowserDesc desc;
+    if (isReplay) {
+        // The headless run's fixed step, screen and end, silent.
+        desc.fixedStep = 1.0f / 60.0f;
+        desc.width = options.Width();
+        desc.height = options.Height();
+        desc.maxFrames = game::GameSession::HeadlessFrameLimit(options);
+    } else {
+        desc.withSound = true;
+    }
+    auto* app = new engine::BrowserPlatform(desc);  // lives as long as the page
+    if (engine::ExitCode opened = app->Open(); opened != engine::ExitCode::Ok)
+        return engine::ExitStatus(opened);
     if (!isReplay) {
         options.width = app->FramebufferWidth();
         options.height = app->FramebufferHeight();
@@ -140,38 +151,27 @@ int main(int argc, char** argv) {
     // the player's own progress in local storage.
     std::unique_ptr<engine::PreferenceStore> prefs =
         isReplay ? std::make_unique<engine::MemoryPreferenceStore>()
-                 : engine::WebApp::CreatePreferenceStore();
+                 : engine::BrowserPlatform::CreatePreferenceStore();
     std::string error;
     std::unique_ptr<game::GameSession> session =
         game::GameSession::Create(options, error, std::move(prefs));
     if (!session) {
-        engine::WebApp::ReportFatal("The game could not start: " + error);
+        engine::BrowserPlatform::ReportFatal("The game could not start: " + error);
         return engine::ExitStatus(engine::ExitCode::SetupFailed);
     }
     if (isReplay) {
         session->Reporter() = game::LevelReporter(PrintLevelLine);
     } else {
-        session->SetAudioBackend(engine::WebApp::CreateAudio(&session->GetScene().Clock()));
-        session->SetHaptics(std::make_unique<engine::WebHaptics>());
-        session->SetPlatformInput(app->InputHook());
+        session->SetHaptics(std::make_unique<engine::BrowserHaptics>());
     }
+    if (std::unique_ptr<engine::AudioBackend> sound = app->TakeSound(&session->GetScene().Clock()))
+        session->SetAudioBackend(std::move(sound));
     if (!session->Start()) {
-        engine::WebApp::ReportFatal("The game could not start: its first scene did not load.");
+        engine::BrowserPlatform::ReportFatal(
+            "The game could not start: its first scene did not load.");
         return engine::ExitStatus(engine::ExitCode::SetupFailed);
     }
     game::GameSession* s = session.release();  // lives as long as the page
-    if (!isReplay) {
-        app->SetProbe([s](engine::WebApp& a) { return Probe(*s, a, nullptr); });
-        app->Start(s->GetScene(), [s](float dt) { s->Frame(dt); });
-        return engine::ExitStatus(engine::ExitCode::Ok);
-    }
-    auto* replay = new game::HeadlessRunner(*s);  // lives as long as the page
-    app->SetProbe([s, replay](engine::WebApp& a) { return Probe(*s, a, replay); });
-    app->StartFixedStep(s->GetScene(), [replay] {
-        if (replay->IsFinished()) return false;
-        if (!replay->RunFrames(1))
-            engine::Log::Info(fmt::format("Replay finished after {} frames", replay->FramesRun()));
-        return !replay->IsFinished();
-    });
-    return engine::ExitStatus(engine::ExitCode::Ok);
+    app->SetProbe([s](engine::BrowserPlatform& a) { return Probe(*s, a); });
+    return engine::ExitStatus(app->Run(s->GetScene(), s->Callbacks()));
 }

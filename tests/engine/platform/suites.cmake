@@ -25,6 +25,10 @@ if(platform_test_sources AND TARGET engine_platform)
            COMMAND engine_platform_tests --gtest_filter=NoDevice*)
   set_tests_properties(engine_platform_tests.no_device PROPERTIES
     LABELS engine_platform_tests TIMEOUT 120 ENVIRONMENT "ALSOFT_DRIVERS=no-such-driver")
+  add_test(NAME engine_platform_tests.headless
+           COMMAND engine_platform_tests --gtest_filter=HeadlessPlatform*:FrameLoop*)
+  set_tests_properties(engine_platform_tests.headless PROPERTIES
+    LABELS engine_platform_tests TIMEOUT 60 ENVIRONMENT "ALSOFT_DRIVERS=no-such-driver")
   add_test(NAME engine_platform_tests.web_touch
            COMMAND engine_platform_tests --gtest_filter=WebTouchSource*)
   set_tests_properties(engine_platform_tests.web_touch PROPERTIES
@@ -35,7 +39,7 @@ if(platform_test_sources AND TARGET engine_platform)
     LABELS engine_platform_tests TIMEOUT 60)
   add_test(NAME engine_platform_tests.window
            COMMAND ${PROJECT_SOURCE_DIR}/tests/engine/gfx/run_with_display.sh
-                   $<TARGET_FILE:engine_platform_tests> --gtest_filter=DesktopApp*)
+                   $<TARGET_FILE:engine_platform_tests> --gtest_filter=DesktopPlatform*)
   set_tests_properties(engine_platform_tests.window PROPERTIES
     LABELS engine_platform_tests TIMEOUT 120 RESOURCE_LOCK virtual_display
     ENVIRONMENT "ALSOFT_DRIVERS=null;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")

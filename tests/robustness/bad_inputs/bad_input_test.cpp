@@ -15,11 +15,11 @@
 #include "tests/robustness/process_run.h"
 
 namespace fs = std::filesystem;
+using engine::ExitCode;
+using engine::ExitStatus;
 using robustness::Lines;
 using robustness::ReadText;
 using robustness::RunProcess;
-using engine::ExitCode;
-using engine::ExitStatus;
 
 namespace {
 
@@ -80,7 +80,7 @@ TEST_F(BadInputs, StartUpFaultsExitWithACodeAndSayWhat) {
         {"bot out of frames",
          {"--headless", "--bot", "perfect", "--levels", "3", "--frames", "10"},
          ExitCode::BotUnfinished,
-         "the bot finished 0 of 3 levels in 10 frames"},
+         "The bot finished 0 of 3 levels in 10 frames"},
     };
     for (const Case& c : cases) {
         auto run = RunProcess(Game(c.args));

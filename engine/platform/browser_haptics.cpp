@@ -1,4 +1,4 @@
-#include "engine/platform/web_app_haptics.h"
+#include "engine/platform/browser_haptics.h"
 
 #include <emscripten/emscripten.h>
 
@@ -16,7 +16,7 @@ EM_JS(int, facesling_vibrate, (int milliseconds), {
 
 namespace engine {
 
-bool WebHaptics::Vibrate(int milliseconds) {
+bool BrowserHaptics::Vibrate(int milliseconds) {
     if (milliseconds <= 0) return false;
     return facesling_vibrate(milliseconds) != 0;
 }

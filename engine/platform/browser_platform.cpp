@@ -1,4 +1,4 @@
-#include "engine/platform/web_app.h"
+#include "engine/platform/browser_platform.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,12 +13,12 @@
 #include "engine/io/browser_preference_store.h"
 #include "engine/io/memory_preference_store.h"
 #include "engine/log/log.h"
+#include "engine/platform/browser_calls.h"
 #include "engine/platform/openal_audio_backend.h"
-#include "engine/platform/web_app_browser.h"
 
 // The page's scripts read the app's state through this (see web/ and tests/web/).
-extern "C" EMSCRIPTEN_KEEPALIVE const char* facesling_probe(engine::WebApp* app) {
-    return app ? app->RunProbe() : "{}";
+extern "C" EMSCRIPTEN_KEEPALIVE const char* facesling_probe(engine::BrowserPlatform* platform) {
+    return platform ? platform->RunProbe() : "{}";
 }
 
 namespace engine {
@@ -27,8 +27,8 @@ namespace {
 
 enum PointerKind { kPress = 0, kMove = 1, kRelease = 2, kCancel = 3 };
 
-WebApp& AppOf(void* user) {
-    return *static_cast<WebApp*>(user);
+BrowserPlatform& PlatformOf(void* user) {
+    return *static_cast<BrowserPlatform*>(user);
 }
 
 EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* user) {
@@ -41,8 +41,8 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* user) {
         if (!p.isChanged) continue;
         // Browser ids are non-negative; the mouse has its own key.
         int key = static_cast<int>(p.identifier & 0x3fffffff);
-        AppOf(user).OnPointer(key, kind, static_cast<double>(p.targetX),
-                              static_cast<double>(p.targetY));
+        PlatformOf(user).OnPointer(key, kind, static_cast<double>(p.targetX),
+                                   static_cast<double>(p.targetY));
     }
     return EM_TRUE;  // no scrolling, zooming or emulated mouse events under a finger
 }
@@ -54,39 +54,45 @@ EM_BOOL OnMouseEvent(int type, const EmscriptenMouseEvent* e, void* user) {
     int kind = kMove;
     if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) kind = kPress;
     if (type == EMSCRIPTEN_EVENT_MOUSEUP) kind = kRelease;
-    AppOf(user).OnMouse(kind, static_cast<double>(e->clientX), static_cast<double>(e->clientY));
+    PlatformOf(user).OnMouse(kind, static_cast<double>(e->clientX),
+                             static_cast<double>(e->clientY));
     return type == EMSCRIPTEN_EVENT_MOUSEDOWN ? EM_TRUE : EM_FALSE;
 }
 
 EM_BOOL OnLost(int, const void*, void* user) {
-    AppOf(user).OnContextLost();
+    PlatformOf(user).OnContextLost();
     return EM_TRUE;  // tells the browser we want the context back
 }
 
 EM_BOOL OnRestored(int, const void*, void* user) {
-    AppOf(user).OnContextRestored();
+    PlatformOf(user).OnContextRestored();
     return EM_TRUE;
 }
 
 EM_BOOL OnBlurEvent(int, const EmscriptenFocusEvent*, void* user) {
-    AppOf(user).OnBlur();
+    PlatformOf(user).OnBlur();
     return EM_FALSE;
 }
 
-void TickApp(void* user) {
-    AppOf(user).Tick();
+void TickPlatform(void* user) {
+    PlatformOf(user).Tick();
 }
 
 }  // namespace
 
-WebApp::WebApp(WebAppDesc desc) : desc_(std::move(desc)) {}
+BrowserPlatform::BrowserPlatform(BrowserDesc desc) : desc_(std::move(desc)) {}
 
-WebApp::~WebApp() {
-    renderer_.reset();
-    if (context_ > 0) emscripten_webgl_destroy_context(context_);
+BrowserPlatform::~BrowserPlatform() {
+    Close();
 }
 
-bool WebApp::Open() {
+void BrowserPlatform::Close() {
+    renderer_.reset();
+    if (context_ > 0) emscripten_webgl_destroy_context(context_);
+    context_ = 0;
+}
+
+ExitCode BrowserPlatform::Open() {
     EmscriptenWebGLContextAttributes attrs;
     emscripten_webgl_init_context_attributes(&attrs);
     attrs.majorVersion = 2;
@@ -103,7 +109,7 @@ bool WebApp::Open() {
                                static_cast<int>(ctx)));
         web::ShowPageNotice(web::kNoticeNoWebGl,
                             "This browser cannot show the game: WebGL 2 is not available.");
-        return false;
+        return ExitCode::NoGraphics;
     }
     context_ = static_cast<int>(ctx);
     emscripten_webgl_make_context_current(ctx);
@@ -116,7 +122,7 @@ bool WebApp::Open() {
     if (!renderer_->Initialize()) {
         web::ShowPageNotice(web::kNoticeNoWebGl,
                             "This browser cannot show the game: its shaders did not compile.");
-        return false;
+        return ExitCode::NoGraphics;
     }
 
     const char* c = desc_.canvas.c_str();
@@ -130,11 +136,11 @@ bool WebApp::Open() {
     emscripten_set_webglcontextlost_callback(c, this, EM_TRUE, OnLost);
     emscripten_set_webglcontextrestored_callback(c, this, EM_TRUE, OnRestored);
     emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnBlurEvent);
-    web::InstallAudioUnlock();
-    return true;
+    if (desc_.withSound) web::InstallAudioUnlock();
+    return ExitCode::Ok;
 }
 
-std::unique_ptr<PreferenceStore> WebApp::CreatePreferenceStore() {
+std::unique_ptr<PreferenceStore> BrowserPlatform::CreatePreferenceStore() {
     if (web::IsStorageAvailable())
         return std::make_unique<BrowserPreferenceStore>(web::LocalStorageCalls());
     web::ShowPageNotice(web::kNoticeStorage,
@@ -142,73 +148,76 @@ std::unique_ptr<PreferenceStore> WebApp::CreatePreferenceStore() {
     return std::make_unique<BrowserPreferenceStore>();  // memory, with its own warning
 }
 
-std::unique_ptr<AudioBackend> WebApp::CreateAudio(const GameClock* clock) {
+std::unique_ptr<AudioBackend> BrowserPlatform::TakeSound(const GameClock* clock) {
+    if (!desc_.withSound) return nullptr;
     return CreateAudioBackend(clock);
 }
 
-void WebApp::ReportFatal(const std::string& message) {
+void BrowserPlatform::ReportFatal(const std::string& message) {
     Log::Error(message);
     web::ShowPageNotice(web::kNoticeError, message);
 }
 
-Scene::FrameHook WebApp::InputHook() {
-    return [this](Scene& s) {
-        s.Touches().SetScreen({framebufferWidth_, framebufferHeight_});
-        touches_.NextFrame(s.Touches());
-    };
-}
-
-void WebApp::Start(Scene& scene, FrameStep step) {
+ExitCode BrowserPlatform::Run(Scene& scene, FrameCallbacks callbacks) {
     scene_ = &scene;
-    step_ = std::move(step);
+    loop_.emplace(std::move(callbacks));
+    isFinished_ = loop_->IsDone();
     scene.SetRenderHook([this](Scene& s) { DrawFrame(s); });
     web::PublishApp(this);
     lastTimeMs_ = emscripten_get_now();
-    emscripten_set_main_loop_arg(TickApp, this, 0, EM_FALSE);
+    emscripten_set_main_loop_arg(TickPlatform, this, 0, EM_FALSE);
+    return ExitCode::Ok;
 }
 
-void WebApp::StartFixedStep(Scene& scene, FixedFrame frame, double budgetMs) {
-    fixedFrame_ = std::move(frame);
-    fixedBudgetMs_ = budgetMs;
-    Start(scene, nullptr);
+bool BrowserPlatform::RunOneFrame(float seconds) {
+    if (isFinished_) return false;
+    // A fixed-step run keeps the screen of its description, as a headless one does.
+    ScreenSize screen = desc_.fixedStep > 0.0f ? ScreenSize{desc_.width, desc_.height}
+                                               : ScreenSize{framebufferWidth_, framebufferHeight_};
+    bool isRunning = loop_->RunFrame({screen, &touches_}, seconds);
+    ++framesRun_;
+    if (!isRunning || (desc_.maxFrames >= 0 && framesRun_ >= desc_.maxFrames)) {
+        isFinished_ = true;
+        Log::Info(fmt::format("Run finished after {} frames", framesRun_));
+    }
+    return !isFinished_;
 }
 
-void WebApp::Tick() {
+void BrowserPlatform::Tick() {
     if (!scene_) return;
-    if (fixedFrame_) {
+    if (desc_.fixedStep > 0.0f) {
         RunFixedBatch();
+        ++browserFrames_;
         return;
     }
     double now = emscripten_get_now();
     float dt = static_cast<float>((now - lastTimeMs_) / 1000.0);
     lastTimeMs_ = now;
-    if (framesRun_ == 0 || dt <= 0.0f) dt = 1.0f / 60.0f;
+    if (browserFrames_ == 0 || dt <= 0.0f) dt = 1.0f / 60.0f;
     FollowCanvasSize();
-    if (step_)
-        step_(dt);
-    else
-        scene_->Step(dt);
-    ++framesRun_;
+    RunOneFrame(dt);
+    ++browserFrames_;
 }
 
-void WebApp::RunFixedBatch() {
+void BrowserPlatform::RunFixedBatch() {
     FollowCanvasSize();
     // Real time only decides how many frames run now, never what a frame does.
     const double start = emscripten_get_now();
+    const bool wasFinished = isFinished_;
     isDrawing_ = false;
-    bool isRunning = fixedFrame_();
-    while (isRunning && emscripten_get_now() - start < fixedBudgetMs_) isRunning = fixedFrame_();
+    bool isRunning = RunOneFrame(desc_.fixedStep);
+    while (isRunning && emscripten_get_now() - start < desc_.fixedBudgetMs)
+        isRunning = RunOneFrame(desc_.fixedStep);
     isDrawing_ = true;
     // Drawing (in software, on test machines) costs more than many frames of play: the
     // page shows the run's progress a few times a second, and its end.
-    if (!isRunning || start - lastFixedDrawMs_ >= kFixedDrawIntervalMs) {
+    if ((isFinished_ && !wasFinished) || start - lastFixedDrawMs_ >= kFixedDrawIntervalMs) {
         lastFixedDrawMs_ = start;
         DrawFrame(*scene_);
     }
-    ++framesRun_;
 }
 
-void WebApp::FollowCanvasSize() {
+void BrowserPlatform::FollowCanvasSize() {
     double w = 0, h = 0;
     if (emscripten_get_element_css_size(desc_.canvas.c_str(), &w, &h) !=
             EMSCRIPTEN_RESULT_SUCCESS ||
@@ -227,7 +236,7 @@ void WebApp::FollowCanvasSize() {
     }
 }
 
-void WebApp::DrawFrame(Scene& scene) {
+void BrowserPlatform::DrawFrame(Scene& scene) {
     if (!renderer_ || isContextLost_ || !isDrawing_) return;  // the clock runs on meanwhile
     if (emscripten_is_webgl_context_lost(context_)) {
         OnContextLost();
@@ -241,19 +250,19 @@ void WebApp::DrawFrame(Scene& scene) {
     }
 }
 
-Vec2 WebApp::CssToFramebuffer(double x, double y) const {
+Vec2 BrowserPlatform::CssToFramebuffer(double x, double y) const {
     double sx = framebufferWidth_ / cssWidth_;
     double sy = framebufferHeight_ / cssHeight_;
     return {static_cast<float>(x * sx), static_cast<float>(framebufferHeight_ - y * sy)};
 }
 
-Vec2 WebApp::FramebufferToCss(Vec2 fb) const {
+Vec2 BrowserPlatform::FramebufferToCss(Vec2 fb) const {
     double sx = cssWidth_ / framebufferWidth_;
     double sy = cssHeight_ / framebufferHeight_;
     return {static_cast<float>(fb.x * sx), static_cast<float>((framebufferHeight_ - fb.y) * sy)};
 }
 
-void WebApp::OnPointer(int key, int kind, double cssX, double cssY) {
+void BrowserPlatform::OnPointer(int key, int kind, double cssX, double cssY) {
     if (isContextLost_) return;  // the overlay takes the tap
     Vec2 at = CssToFramebuffer(cssX, cssY);
     switch (kind) {
@@ -272,13 +281,13 @@ void WebApp::OnPointer(int key, int kind, double cssX, double cssY) {
     }
 }
 
-void WebApp::OnMouse(int kind, double clientX, double clientY) {
+void BrowserPlatform::OnMouse(int kind, double clientX, double clientY) {
     double left = 0.0, top = 0.0;
     web::ElementOrigin(desc_.canvas.c_str(), left, top);
     OnPointer(WebTouchSource::kMouseKey, kind, clientX - left, clientY - top);
 }
 
-void WebApp::OnContextLost() {
+void BrowserPlatform::OnContextLost() {
     if (isContextLost_) return;
     isContextLost_ = true;
     touches_.CancelAll();
@@ -288,7 +297,7 @@ void WebApp::OnContextLost() {
     web::ShowPageNotice(web::kNoticeGraphicsReset, "Graphics were reset \u2014 tap to reload");
 }
 
-void WebApp::OnContextRestored() {
+void BrowserPlatform::OnContextRestored() {
     // Every GPU object died with the old context, and they all belong to the renderer:
     // a new renderer uploads meshes, textures and glyphs again from the scene's data.
     emscripten_webgl_make_context_current(context_);
@@ -307,7 +316,7 @@ void WebApp::OnContextRestored() {
     web::ShowPageNotice(web::kNoticeGraphicsRestored, "");
 }
 
-const char* WebApp::RunProbe() {
+const char* BrowserPlatform::RunProbe() {
     probeText_ = probe_ ? probe_(*this) : std::string("{}");
     return probeText_.c_str();
 }

@@ -1,7 +1,6 @@
-#include "engine/platform/desktop_app.h"
+#include "engine/platform/desktop_platform.h"
 
 #include <chrono>
-#include <future>
 #include <thread>
 
 #include <fmt/format.h>
@@ -16,6 +15,7 @@
 #include "engine/gfx/png_writer.h"
 #include "engine/gfx/render_target.h"
 #include "engine/log/log.h"
+#include "engine/platform/frame_loop.h"
 #include "engine/platform/frame_pacer.h"
 #include "engine/platform/openal_audio_backend.h"
 
@@ -23,8 +23,8 @@ namespace engine {
 
 namespace {
 
-DesktopApp& AppOf(GLFWwindow* w) {
-    return *static_cast<DesktopApp*>(glfwGetWindowUserPointer(w));
+DesktopPlatform& PlatformOf(GLFWwindow* w) {
+    return *static_cast<DesktopPlatform*>(glfwGetWindowUserPointer(w));
 }
 
 double DisplayRate() {
@@ -35,26 +35,30 @@ double DisplayRate() {
 
 }  // namespace
 
-DesktopApp::DesktopApp(DesktopAppDesc desc) : desc_(std::move(desc)) {}
+DesktopPlatform::DesktopPlatform(DesktopDesc desc) : desc_(std::move(desc)) {}
 
-DesktopApp::~DesktopApp() {
+DesktopPlatform::~DesktopPlatform() {
+    Close();
+}
+
+void DesktopPlatform::Close() {
     // GL objects go before their context.
     offscreen_.reset();
     multisampled_.reset();
     renderer_.reset();
     window_.Close();
+    if (sound_.valid()) sound_.wait();  // a device nobody took closes with its backend
 }
 
-ExitCode DesktopApp::Run(Scene& scene) {
-    // The sound device opens while the window does: both may wait on a server.
-    std::string audioFailure;
-    std::future<std::unique_ptr<OpenAlAudioBackend>> device = std::async(
-        std::launch::async, [&audioFailure] { return OpenAlAudioBackend::Open(audioFailure); });
+ExitCode DesktopPlatform::Open() {
+    if (desc_.withSound)
+        sound_ = std::async(std::launch::async,
+                            [this] { return OpenAlAudioBackend::Open(soundFailure_); });
     GlWindowDesc wd;
-    wd.width = desc_.isHeadless ? 64 : desc_.width;
-    wd.height = desc_.isHeadless ? 64 : desc_.height;
+    wd.width = desc_.isOffscreen ? 64 : desc_.width;
+    wd.height = desc_.isOffscreen ? 64 : desc_.height;
     wd.title = desc_.title;
-    wd.isVisible = !desc_.isHeadless;
+    wd.isVisible = !desc_.isOffscreen;
     // Never a multisampled window: a software GL spends a tenth of a second setting one
     // up. Multisampling, where the GPU affords it, is an offscreen target (DrawFrame).
     wd.samples = 0;
@@ -63,6 +67,7 @@ ExitCode DesktopApp::Run(Scene& scene) {
         return window_.Error() == WindowError::NoDisplay ? ExitCode::NoDisplay
                                                          : ExitCode::NoGraphics;
     }
+    if (desc_.isFullscreen && !desc_.isOffscreen) window_.ToggleFullscreen();
     // No waiting for the screen before the first frame is out.
     window_.SetSwapInterval(0);
     SceneRendererDesc rd;
@@ -71,7 +76,7 @@ ExitCode DesktopApp::Run(Scene& scene) {
     rd.renderScale = desc_.renderScale;
     renderer_ = std::make_unique<SceneRenderer>(rd);
     if (!renderer_->Initialize()) return ExitCode::NoGraphics;
-    if (desc_.isHeadless) {
+    if (desc_.isOffscreen) {
         offscreen_ = std::make_unique<RenderTarget>();
         if (!offscreen_->Create(desc_.width, desc_.height, desc_.samples))
             return ExitCode::NoGraphics;
@@ -84,59 +89,65 @@ ExitCode DesktopApp::Run(Scene& scene) {
         else
             multisampled_ = std::make_unique<RenderTarget>();
     }
-    std::unique_ptr<OpenAlAudioBackend> opened = device.get();
-    if (!opened) Log::Info(audioFailure);
-    audio_ = AudioBackendOrFallback(std::move(opened), &scene.Clock());
-    scene.SetService<AudioBackend>(audio_.get());
 
     auto* w = static_cast<GLFWwindow*>(window_.Handle());
     glfwSetWindowUserPointer(w, this);
-    glfwSetKeyCallback(
-        w, [](GLFWwindow* win, int key, int, int action, int) { AppOf(win).OnKey(key, action); });
+    glfwSetKeyCallback(w, [](GLFWwindow* win, int key, int, int action, int) {
+        PlatformOf(win).OnKey(key, action);
+    });
     glfwSetMouseButtonCallback(w, [](GLFWwindow* win, int button, int action, int) {
-        AppOf(win).OnMouseButton(button, action);
+        PlatformOf(win).OnMouseButton(button, action);
     });
     glfwSetCursorPosCallback(
-        w, [](GLFWwindow* win, double x, double y) { AppOf(win).OnCursor(x, y); });
+        w, [](GLFWwindow* win, double x, double y) { PlatformOf(win).OnCursor(x, y); });
     glfwSetWindowFocusCallback(
-        w, [](GLFWwindow* win, int focused) { AppOf(win).OnFocus(focused == GLFW_TRUE); });
-    glfwSetWindowRefreshCallback(w, [](GLFWwindow* win) { AppOf(win).OnRefresh(); });
+        w, [](GLFWwindow* win, int focused) { PlatformOf(win).OnFocus(focused == GLFW_TRUE); });
+    glfwSetWindowRefreshCallback(w, [](GLFWwindow* win) { PlatformOf(win).OnRefresh(); });
+    return ExitCode::Ok;
+}
 
-    scene.SetInputHook([this](Scene& s) {
-        int fw = desc_.width, fh = desc_.height;
-        if (!desc_.isHeadless) window_.FramebufferSize(fw, fh);
-        s.Touches().SetScreen({fw, fh});
-        if (desc_.touchSource)
-            desc_.touchSource(s);
-        else
-            mouse_.NextFrame(s.Touches());
-    });
+std::unique_ptr<AudioBackend> DesktopPlatform::TakeSound(const GameClock* clock) {
+    if (!sound_.valid()) return nullptr;
+    std::unique_ptr<OpenAlAudioBackend> opened = sound_.get();
+    if (!opened) Log::Info(soundFailure_);
+    return AudioBackendOrFallback(std::move(opened), clock);
+}
+
+ScreenSize DesktopPlatform::FramebufferSize() const {
+    ScreenSize size{desc_.width, desc_.height};
+    if (!offscreen_) window_.FramebufferSize(size.width, size.height);
+    return size;
+}
+
+ExitCode DesktopPlatform::Run(Scene& scene, FrameCallbacks callbacks) {
+    if (!renderer_) {
+        Log::Error("Desktop platform: Run before a successful Open");
+        return ExitCode::NoGraphics;
+    }
     scene.SetRenderHook([this](Scene& s) { DrawFrame(s); });
-
-    float step =
-        desc_.fixedStep > 0.0f ? desc_.fixedStep : (desc_.isHeadless ? 1.0f / 60.0f : 0.0f);
+    const float step =
+        desc_.fixedStep > 0.0f ? desc_.fixedStep : (desc_.isOffscreen ? 1.0f / 60.0f : 0.0f);
     // A window keeps to the display's rate: vsync may already hold each swap to it, but a
     // frame with nothing new is not swapped, and some drivers never wait.
     FramePacer pacer(desc_.paceFps > 0.0 ? desc_.paceFps : DisplayRate());
+    FrameLoop loop(std::move(callbacks));
     double last = glfwGetTime();
-    while (!window_.ShouldClose() && (desc_.maxFrames < 0 || framesRun_ < desc_.maxFrames)) {
+    bool isRunning = !loop.IsDone();
+    while (isRunning && !window_.ShouldClose() &&
+           (desc_.maxFrames < 0 || framesRun_ < desc_.maxFrames)) {
         glfwPollEvents();
         double now = glfwGetTime();
         float dt = step > 0.0f ? step : static_cast<float>(now - last);
         last = now;
-        scene.Step(dt);
-        audio_->Update(scene.Clock().deltaTime);
+        isRunning = loop.RunFrame({FramebufferSize(), &mouse_}, dt);
         ++framesRun_;
-        if (desc_.afterFrame && !desc_.afterFrame(scene)) break;
-        if (desc_.isHeadless) continue;
+        if (desc_.isOffscreen) continue;
         double wait = pacer.WaitAfterFrame(glfwGetTime());
         if (wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
     }
     Log::Info(fmt::format("Frames: {} drawn, {} skipped with nothing new to draw", framesDrawn_,
                           framesSkipped_));
     scene.SetRenderHook({});
-    scene.SetInputHook({});
-    scene.SetService<AudioBackend>(nullptr);
     if (!desc_.screenshotFile.empty() && !hasTakenScreenshot_) {
         Log::Error(fmt::format("Screenshot {}: the run ended before game time {} s",
                                desc_.screenshotFile.string(), desc_.screenshotAt));
@@ -145,7 +156,7 @@ ExitCode DesktopApp::Run(Scene& scene) {
     return screenshotFailed_ ? ExitCode::ScreenshotFailed : ExitCode::Ok;
 }
 
-void DesktopApp::DrawFrame(Scene& scene) {
+void DesktopPlatform::DrawFrame(Scene& scene) {
     int fw = desc_.width, fh = desc_.height;
     if (!offscreen_) window_.FramebufferSize(fw, fh);
     bool isScreenshotDue = !desc_.screenshotFile.empty() && !hasTakenScreenshot_ &&
@@ -175,7 +186,7 @@ void DesktopApp::DrawFrame(Scene& scene) {
     }
 }
 
-void DesktopApp::BindWindowTarget(int width, int height) {
+void DesktopPlatform::BindWindowTarget(int width, int height) {
     RenderTarget::BindWindow();
     if (!multisampled_ || width <= 0 || height <= 0) return;
     if (multisampled_->Width() == width && multisampled_->Height() == height) {
@@ -190,7 +201,7 @@ void DesktopApp::BindWindowTarget(int width, int height) {
     }
 }
 
-bool DesktopApp::TakeScreenshot(int width, int height) {
+bool DesktopPlatform::TakeScreenshot(int width, int height) {
     PixelImage image;
     if (offscreen_) {
         image = offscreen_->Read();
@@ -204,7 +215,7 @@ bool DesktopApp::TakeScreenshot(int width, int height) {
     return true;
 }
 
-Vec2 DesktopApp::CursorToFramebuffer(double x, double y) const {
+Vec2 DesktopPlatform::CursorToFramebuffer(double x, double y) const {
     auto* w = static_cast<GLFWwindow*>(window_.Handle());
     int ww = 1, wh = 1, fw = 1, fh = 1;
     glfwGetWindowSize(w, &ww, &wh);
@@ -215,24 +226,24 @@ Vec2 DesktopApp::CursorToFramebuffer(double x, double y) const {
     return {static_cast<float>(x * sx), static_cast<float>(fh - y * sy)};
 }
 
-void DesktopApp::OnKey(int key, int action) {
+void DesktopPlatform::OnKey(int key, int action) {
     if (action != GLFW_PRESS) return;
     if (key == GLFW_KEY_ESCAPE) window_.RequestClose();
     if (key == GLFW_KEY_F11) window_.ToggleFullscreen();
 }
 
-void DesktopApp::OnMouseButton(int button, int action) {
+void DesktopPlatform::OnMouseButton(int button, int action) {
     if (button != GLFW_MOUSE_BUTTON_LEFT || action == GLFW_REPEAT) return;
     double x = 0, y = 0;
     glfwGetCursorPos(static_cast<GLFWwindow*>(window_.Handle()), &x, &y);
     mouse_.OnButton(action == GLFW_PRESS, CursorToFramebuffer(x, y));
 }
 
-void DesktopApp::OnCursor(double x, double y) {
+void DesktopPlatform::OnCursor(double x, double y) {
     mouse_.OnMove(CursorToFramebuffer(x, y));
 }
 
-void DesktopApp::OnFocus(bool isFocused) {
+void DesktopPlatform::OnFocus(bool isFocused) {
     if (!isFocused && mouse_.IsPressed()) mouse_.OnCancel();
 }
 

@@ -1,4 +1,4 @@
-#include "engine/platform/web_app_browser.h"
+#include "engine/platform/browser_calls.h"
 
 #include <cstdlib>
 #include <string>
