@@ -24,6 +24,7 @@
 #include "game/face/parts_attach.h"
 #include "game/feel/haptic_cues.h"
 #include "game/feel/landing_answer.h"
+#include "game/flow/end_result_view.h"
 #include "game/flow/end_ui.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/game_ui.h"
@@ -98,6 +99,7 @@ void RegisterAllComponents(engine::ComponentRegistry& registry) {
     registry.Register<SelectUiHitCheck>();
     registry.Register<SoundToggle>();
 
+    registry.Register<EndResultView>();
     registry.Register<EndUi>();
     registry.Register<GameManager>();
     registry.Register<GameUi>();

@@ -2,6 +2,7 @@
 // aiming, after a win and after a loss. Regions are fractions of the frame, top-down.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -61,6 +62,19 @@ bool IsWhite(Rgb c) {
 bool IsGold(Rgb c) {
     return c.r > 220 && c.g > 150 && c.g < 230 && c.b < 100;
 }
+bool IsGreen(Rgb c) {
+    return c.g > c.r + 60 && c.g > c.b + 30;
+}
+bool IsOrange(Rgb c) {
+    return c.r > 200 && c.g > 80 && c.g < 170 && c.b < 120;
+}
+bool IsCard(Rgb c) {
+    return c.r > 245 && c.g > 240 && c.b > 228;
+}
+// The empty star slots: a light grey with a grey outline.
+bool IsGrey(Rgb c) {
+    return c.r > 120 && c.r < 235 && std::abs(c.r - c.g) < 14 && c.b >= c.r && c.b - c.r < 30;
+}
 bool IsNotBackground(Rgb c) {
     return !(c.b > c.r + 15 && c.b > 200);
 }  // the sky-blue backdrop
@@ -112,20 +126,41 @@ TEST_F(Screenshots, WhileAimingTheHeadTrayDotsAndMarkerShow) {
     EXPECT_GT(shot.Share(0.45, 0.52, 0.55, 0.60, IsWhite), 0.02) << "the pull arrow";
 }
 
-TEST_F(Screenshots, AfterAWinTheEndScreenShowsThreeStars) {
+TEST_F(Screenshots, AtALandingTheBurstAndThePointsShow) {
+    // The perfect bot's first part, the nose, has just stuck on level 1.
+    Shot shot = Take("landing", {"--bot", "perfect"}, 2.22f);
+    EXPECT_GT(shot.Share(0.44, 0.28, 0.56, 0.35, IsGold), 0.1) << "the burst over the nose";
+    EXPECT_GT(shot.Share(0.44, 0.22, 0.56, 0.28, IsGreen), 0.03) << "its points, green, above it";
+}
+
+// The head stands whole above the end screen's card: the finished face, not hidden.
+void ExpectFaceAboveTheCard(const Shot& shot) {
+    EXPECT_GT(shot.Share(0.35, 0.25, 0.65, 0.44, IsNotBackground), 0.9) << "the head";
+    EXPECT_LT(shot.Share(0.1, 0.2, 0.9, 0.46, IsCard), 0.01) << "nothing of the card over it";
+    EXPECT_GT(shot.Share(0.1, 0.52, 0.9, 0.82, IsCard), 0.4) << "the card below";
+    EXPECT_LT(shot.Share(0.0, 0.9, 1.0, 0.98, IsNotBackground), 0.05) << "the empty tray is gone";
+}
+
+TEST_F(Screenshots, AfterAWinTheWholeFaceStandsAboveThreeStars) {
     Shot shot = Take("win", {"--bot", "perfect"}, 9.6f);  // the third star is full by 9.4 s
-    // Three gold stars side by side across the middle of the end screen.
-    for (double x : {0.2, 0.44, 0.66})
-        EXPECT_GT(shot.Share(x, 0.42, x + 0.14, 0.51, IsGold), 0.15) << "a star near x " << x;
+    ExpectFaceAboveTheCard(shot);
+    EXPECT_GT(shot.Share(0.25, 0.25, 0.75, 0.44, IsSkin), 0.15) << "its skin, lit";
+    EXPECT_GT(shot.Share(0.2, 0.51, 0.8, 0.56, IsOrange), 0.03) << "the headline";
+    // Three gold stars side by side under the headline.
+    for (double x : {0.26, 0.5, 0.74})
+        EXPECT_GT(shot.Share(x - 0.06, 0.58, x + 0.06, 0.65, IsGold), 0.15)
+            << "a star near x " << x;
 }
 
 TEST_F(Screenshots, AfterALossTheHeadTakesItsFailureColours) {
     Shot shot = Take("loss", {"--bot", "random", "--seed", "7"}, 9.5f);
     // The skin loses its light, warm tone once the failure colours are on.
     EXPECT_LT(shot.Share(0.35, 0.25, 0.65, 0.40, IsSkin), 0.05);
-    EXPECT_GT(shot.Share(0.35, 0.25, 0.65, 0.40, IsNotBackground), 0.8)
-        << "the head is still there";
-    EXPECT_LT(shot.Share(0.1, 0.42, 0.9, 0.51, IsGold), 0.01) << "no stars after a loss";
+    ExpectFaceAboveTheCard(shot);
+    // Every star missed: three empty slots, no gold.
+    EXPECT_LT(shot.Share(0.1, 0.56, 0.9, 0.66, IsGold), 0.01) << "no stars after a loss";
+    for (double x : {0.26, 0.5, 0.74})
+        EXPECT_GT(shot.Share(x - 0.06, 0.58, x + 0.06, 0.65, IsGrey), 0.1) << "a slot near x " << x;
 }
 
 }  // namespace
