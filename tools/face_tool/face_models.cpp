@@ -202,7 +202,8 @@ class Checker {
 
 void ReadLayout(FaceModels& face, std::vector<std::string>& problems) {
     const fs::path file = face.folder / "layout.json";
-    if (!fs::exists(file)) {
+    std::error_code ec;
+    if (!fs::exists(file, ec)) {
         problems.push_back("layout.json is missing from " + face.folder.string() +
                            " (where each part sits on the head)");
         return;
@@ -269,7 +270,8 @@ FaceModels ReadFaceModels(const std::string& name, const fs::path& folder,
     for (size_t i = 0; i < face.files.size(); ++i) {
         const std::string file =
             (i == 0 ? std::string("head") : std::string(kPartKinds[i - 1].part)) + ".glb";
-        if (!fs::exists(folder / file)) {
+        std::error_code ec;
+        if (!fs::exists(folder / file, ec)) {
             problems.push_back(file + " is missing from " + folder.string());
             continue;
         }
