@@ -1,6 +1,7 @@
 #pragma once
 // A hidden window with a GL 3.3 core context shared by every render test, and an
-// offscreen target to draw into and read back. Tests skip when no context exists.
+// offscreen target to draw into and read back. Tests skip when no context exists
+// (fail under FACESLING_REQUIRE_DEVICES=1).
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include "engine/gfx/render_target.h"
 #include "engine/gfx/scene_renderer.h"
 #include "engine/platform/gl_window.h"
+#include "tests/device_required.h"
 
 namespace engine::testing {
 
@@ -27,7 +29,8 @@ class GlTest : public ::testing::Test {
     }
     void SetUp() override {
         if (!window_ || !window_->IsOpen())
-            GTEST_SKIP() << "no GL context: " << (window_ ? window_->ErrorMessage() : "");
+            FACESLING_SKIP_WITHOUT_DEVICE("no GL context: " +
+                                          (window_ ? window_->ErrorMessage() : std::string()));
     }
 
     // Draws the scene at w x h into an offscreen target and reads it back.

@@ -16,6 +16,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
+#include "tests/device_required.h"
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
@@ -63,7 +64,7 @@ ExitCode OpenAndRun(DesktopPlatform& platform, Scene& scene, FrameCallbacks call
 }
 
 TEST(DesktopPlatform, HeadlessScreenshotShowsTheFrameAtThatGameTime) {
-    if (!HasDisplay()) GTEST_SKIP() << "needs a display (run through ctest)";
+    if (!HasDisplay()) FACESLING_SKIP_WITHOUT_DEVICE("needs a display (run through ctest)");
     struct Case {
         float at;
         bool isGreen;
@@ -94,7 +95,7 @@ TEST(DesktopPlatform, HeadlessScreenshotShowsTheFrameAtThatGameTime) {
 }
 
 TEST(DesktopPlatform, ScreenshotTimeNeverReachedFails) {
-    if (!HasDisplay()) GTEST_SKIP() << "needs a display (run through ctest)";
+    if (!HasDisplay()) FACESLING_SKIP_WITHOUT_DEVICE("needs a display (run through ctest)");
     Scene scene;
     BuildScene(scene);
     DesktopDesc desc;
@@ -111,7 +112,7 @@ TEST(DesktopPlatform, ScreenshotTimeNeverReachedFails) {
 }
 
 TEST(DesktopPlatform, WindowedRunStepsTheSceneAndDraws) {
-    if (!HasDisplay()) GTEST_SKIP() << "needs a display (run through ctest)";
+    if (!HasDisplay()) FACESLING_SKIP_WITHOUT_DEVICE("needs a display (run through ctest)");
     Scene scene;
     BuildScene(scene);
     DesktopDesc desc;
@@ -131,7 +132,7 @@ TEST(DesktopPlatform, WindowedRunStepsTheSceneAndDraws) {
 }
 
 TEST(DesktopPlatform, DrawsOnlyFramesWithSomethingNew) {
-    if (!HasDisplay()) GTEST_SKIP() << "needs a display (run through ctest)";
+    if (!HasDisplay()) FACESLING_SKIP_WITHOUT_DEVICE("needs a display (run through ctest)");
     struct Case {
         const char* name;
         bool isWindow;
@@ -157,7 +158,7 @@ TEST(DesktopPlatform, DrawsOnlyFramesWithSomethingNew) {
 }
 
 TEST(DesktopPlatform, TheGamesInputStepPlaysAndDoneStopsTheRun) {
-    if (!HasDisplay()) GTEST_SKIP() << "needs a display (run through ctest)";
+    if (!HasDisplay()) FACESLING_SKIP_WITHOUT_DEVICE("needs a display (run through ctest)");
     Scene scene;
     BuildScene(scene);
     ScriptedTouchSource script;
@@ -184,7 +185,7 @@ TEST(DesktopPlatform, TheGamesInputStepPlaysAndDoneStopsTheRun) {
 }
 
 TEST(DesktopPlatform, OpensASoundDeviceOnlyWhenAsked) {
-    if (!HasDisplay()) GTEST_SKIP() << "needs a display (run through ctest)";
+    if (!HasDisplay()) FACESLING_SKIP_WITHOUT_DEVICE("needs a display (run through ctest)");
     for (bool withSound : {false, true}) {
         GameClock clock;
         DesktopDesc desc;
@@ -195,7 +196,9 @@ TEST(DesktopPlatform, OpensASoundDeviceOnlyWhenAsked) {
         ASSERT_EQ(platform.Open(), ExitCode::Ok);
         std::unique_ptr<AudioBackend> sound = platform.TakeSound(&clock);
         EXPECT_EQ(sound != nullptr, withSound) << "withSound " << withSound;
-        if (sound) EXPECT_TRUE(sound->HasDevice()) << "the test's OpenAL null driver opens";
+        if (sound) {
+            EXPECT_TRUE(sound->HasDevice()) << "the test's OpenAL null driver opens";
+        }
         EXPECT_EQ(platform.TakeSound(&clock), nullptr) << "handed over once";
     }
 }

@@ -15,6 +15,7 @@
 #include "engine/audio/null_audio_backend.h"
 #include "engine/log/log.h"
 #include "engine/platform/openal_audio_backend.h"
+#include "tests/device_required.h"
 
 namespace engine {
 namespace {
@@ -104,7 +105,8 @@ std::vector<Burst> ReadBursts(const std::string& file) {
 }
 
 TEST(WaveDevice, ClipLengthAndPitchShowInTheWrittenFile) {
-    if (!HasEnv("FACESLING_TEST_WAVE_FILE")) GTEST_SKIP() << "run through ctest (wave device)";
+    if (!HasEnv("FACESLING_TEST_WAVE_FILE"))
+        FACESLING_SKIP_WITHOUT_DEVICE("run through ctest (wave device)");
     std::string file = std::getenv("FACESLING_TEST_WAVE_FILE");
     std::remove(file.c_str());
     {
@@ -129,7 +131,8 @@ TEST(WaveDevice, ClipLengthAndPitchShowInTheWrittenFile) {
 class SilentDevice : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!HasEnv("ALSOFT_DRIVERS")) GTEST_SKIP() << "run through ctest (silent device)";
+        if (!HasEnv("ALSOFT_DRIVERS"))
+            FACESLING_SKIP_WITHOUT_DEVICE("run through ctest (silent device)");
         backend_ = OpenAlAudioBackend::Open();
         ASSERT_NE(backend_, nullptr);
         voice_ = backend_->CreateVoice();
@@ -184,7 +187,7 @@ TEST_F(SilentDevice, LoopedVoiceKeepsPlaying) {
 }
 
 TEST(NoDevice, FallsBackToTheNullBackendWithOneWarning) {
-    if (!HasEnv("ALSOFT_DRIVERS")) GTEST_SKIP() << "run through ctest (no device)";
+    if (!HasEnv("ALSOFT_DRIVERS")) FACESLING_SKIP_WITHOUT_DEVICE("run through ctest (no device)");
     LogCapture log;
     auto backend = CreateAudioBackend();
     ASSERT_NE(backend, nullptr);

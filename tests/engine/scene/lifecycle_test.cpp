@@ -31,13 +31,13 @@ TEST(Lifecycle, DestroyDuringUpdateIsImmediateAndSafe) {
     Scene scene;
     SceneObject& a = scene.CreateObject("a");
     SceneObject& b = scene.CreateObject("b");
+    Ref<SceneObject> aref(a);
     Ref<SceneObject> bref(b);
     AddRecorder(a, "a", j).onUpdate = [&](Recorder& self) { scene.Destroy(self.Owner()); };
     AddRecorder(b, "b", j);
     scene.Step(0.016f);
+    EXPECT_TRUE(aref.IsEmpty()) << "a destroyed itself in its update";
     EXPECT_FALSE(bref.IsEmpty());
-    Ref<SceneObject> aref;
-    EXPECT_TRUE(aref.IsEmpty());
     scene.Step(0.016f);
     EXPECT_EQ(scene.RootCount(), 1u);
 }
