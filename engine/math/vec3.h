@@ -70,14 +70,16 @@ struct Vec3 {
         if (sq < 1e-15f) return v;
         return v - normal * (Dot(v, normal) / sq);
     }
-    static Vec3 Min(Vec3 a, Vec3 b) {
-        return {std::fmin(a.x, b.x), std::fmin(a.y, b.y), std::fmin(a.z, b.z)};
-    }
-    static Vec3 Max(Vec3 a, Vec3 b) {
-        return {std::fmax(a.x, b.x), std::fmax(a.y, b.y), std::fmax(a.z, b.z)};
-    }
+    // As std::fmin and std::fmax (a NaN gives way to the other value), written out so
+    // they inline: bounds walk every vertex through them.
+    static float MinOf(float a, float b) { return a != a ? b : (b != b || b <= a ? b : a); }
+    static float MaxOf(float a, float b) { return a != a ? b : (b != b || b >= a ? b : a); }
+    static Vec3 Min(Vec3 a, Vec3 b) { return {MinOf(a.x, b.x), MinOf(a.y, b.y), MinOf(a.z, b.z)}; }
+    static Vec3 Max(Vec3 a, Vec3 b) { return {MaxOf(a.x, b.x), MaxOf(a.y, b.y), MaxOf(a.z, b.z)}; }
 };
 
-constexpr Vec3 operator*(float s, Vec3 v) { return v * s; }
+constexpr Vec3 operator*(float s, Vec3 v) {
+    return v * s;
+}
 
 }  // namespace engine

@@ -24,7 +24,7 @@ void Mesh::SetPositions(std::vector<Vec3> positions) {
             indices_.clear();
             break;
         }
-    RecalculateBounds();
+    MarkBoundsStale();
     ++revision_;
 }
 
@@ -127,7 +127,8 @@ const std::string& Mesh::BlendShapeName(int index) const {
     return blendShapes_[static_cast<size_t>(index)].name;
 }
 
-void Mesh::RecalculateBounds() {
+void Mesh::RecalculateBounds() const {
+    areBoundsStale_ = false;
     if (positions_.empty()) {
         boundsMin_ = boundsMax_ = Vec3::Zero();
         return;

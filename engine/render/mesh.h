@@ -52,9 +52,17 @@ class Mesh {
     size_t VertexCount() const { return positions_.size(); }
     size_t TriangleCount() const { return indices_.size() / 3; }
 
-    // Local-space axis-aligned bounds of the positions (zero when empty).
-    Vec3 BoundsMin() const { return boundsMin_; }
-    Vec3 BoundsMax() const { return boundsMax_; }
+    // Local-space axis-aligned bounds of the positions (zero when empty), worked out when
+    // first asked for after the positions change: a blended mesh moves every frame that a
+    // face blinks, and only drawing reads its bounds.
+    Vec3 BoundsMin() const {
+        if (areBoundsStale_) RecalculateBounds();
+        return boundsMin_;
+    }
+    Vec3 BoundsMax() const {
+        if (areBoundsStale_) RecalculateBounds();
+        return boundsMax_;
+    }
 
     // --- blend shapes --------------------------------------------------------
     // Index of the new shape, or -1 (logged) when the deltas do not match the
@@ -76,7 +84,8 @@ class Mesh {
 
   private:
     friend class SkinnedMeshRenderer;  // writes blended positions without a copy
-    void RecalculateBounds();
+    void MarkBoundsStale() { areBoundsStale_ = true; }
+    void RecalculateBounds() const;
 
     std::string name_;
     std::vector<Vec3> positions_;
@@ -85,8 +94,9 @@ class Mesh {
     std::vector<Color> colors_;
     std::vector<std::uint32_t> indices_;
     std::vector<BlendShape> blendShapes_;
-    Vec3 boundsMin_{};
-    Vec3 boundsMax_{};
+    mutable Vec3 boundsMin_{};
+    mutable Vec3 boundsMax_{};
+    mutable bool areBoundsStale_ = false;
     std::uint64_t revision_ = 1;
 };
 

@@ -122,7 +122,7 @@ void SkinnedMeshRenderer::Blend() {
     }
     if (normalsMoved)
         for (auto& n : normals) n = n.Normalized();
-    blended_->RecalculateBounds();
+    blended_->MarkBoundsStale();
     ++blended_->revision_;
     ++blendCount_;
 }

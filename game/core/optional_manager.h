@@ -9,7 +9,10 @@ namespace game {
 template <class T>
 T* OptionalManager() {
     engine::Scene* scene = engine::Scene::Current();
-    if (!scene || !scene->FindObjectOfType<T>()) return nullptr;
+    if (!scene) return nullptr;
+    // Asked every frame by several components: the known manager, without a scene walk.
+    if (T* known = T::CachedActiveIn(scene)) return known;
+    if (!scene->FindObjectOfType<T>()) return nullptr;
     return T::Instance();
 }
 

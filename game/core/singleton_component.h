@@ -31,6 +31,15 @@ class SingletonComponent : public InitOnceComponent {
         return _instance.Get();
     }
 
+    // The cached T when it is `scene`'s and active there, so a search of the scene would
+    // find one too; null otherwise. Searches nothing.
+    static T* CachedActiveIn(const engine::Scene* scene) {
+        T* cached = _instance.Get();
+        if (!cached || cached->GetScene() != scene || !cached->Owner().ActiveInHierarchy())
+            return nullptr;
+        return cached;
+    }
+
   protected:
     void Awake() override {
         T* instance = Instance();
