@@ -30,6 +30,8 @@ def figure(fn):
 
 FRAME_BUDGET_MS = 1000.0 / 60
 START_BUDGET_MS = 100.0
+LOGIC_BUDGET_US = 20.0
+HEADLESS_FPS_BUDGET = 100_000.0
 WEB_DOWNLOAD_BUDGET_MB = 2.0
 
 
@@ -92,6 +94,15 @@ class Report:
         ms = (time.perf_counter() - start) * 1000.0
         return ms, usage.ru_maxrss / 1024.0, os.waitstatus_to_exitcode(status)
 
+    def game_log(self, args, prefs=None):
+        """The info log lines (stderr) of one game run, from fresh preferences."""
+        prefs = prefs or os.path.join(self.work_dir, "log-prefs.json")
+        if os.path.exists(prefs):
+            os.remove(prefs)
+        p = subprocess.run([self.exe, "--prefs", prefs, "--log-level", "info", *args],
+                           stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        return p.stderr.splitlines()
+
     def median_game_ms(self, args, runs):
         times = sorted(self.game(args)[0] for _ in range(runs))
         return times[len(times) // 2]
@@ -116,15 +127,14 @@ def microseconds(r):
 
 @figure
 def game_logic(report):
-    budget_us = 1e6 / 60 * 0.01
+    budget_us = LOGIC_BUDGET_US
     rows = report.bench("game_frame_bench", ["--benchmark_min_time=0.5"])
     for label in ("mid-aim", "mid-flight"):
         what = f"Game logic per frame, {label}"
         r = find(rows, "BM_GameFrame", label)
         if r:
             us = microseconds(r)
-            report.row(what, us, "µs", f"< {budget_us:.0f} µs (1 % of a 60 FPS frame)",
-                       us / budget_us)
+            report.row(what, us, "µs", f"< {budget_us:.0f} µs", us / budget_us)
         else:
             report.row(what, "n/a", budget=f"< {budget_us:.0f} µs")
 
@@ -134,10 +144,11 @@ def headless_fps(report):
     what = "Headless frames per second, perfect bot, 100 levels"
     r = find(report.bench("game_frame_bench", ["--benchmark_min_time=0.5"]),
              "BM_PerfectBotHundredLevels")
+    budget = f"> {HEADLESS_FPS_BUDGET:,.0f} FPS"
     if r:
-        report.row(what, r["fps"], "FPS", "> 6,000 FPS (the per-frame budget)", 6000.0 / r["fps"])
+        report.row(what, r["fps"], "FPS", budget, HEADLESS_FPS_BUDGET / r["fps"])
     else:
-        report.row(what, "n/a", budget="> 6,000 FPS")
+        report.row(what, "n/a", budget=budget)
 
 
 @figure
@@ -154,6 +165,8 @@ def start_to_first_frame(report):
 
 def frame_time_row(report, what, r):
     budget = f"< {FRAME_BUDGET_MS:.1f} ms (60 FPS)"
+    if r and "render_scale" in r:
+        what += f" at render scale {r['render_scale']:.3g}"
     if r and "median_ms" in r:
         report.row(what + ", median", r["median_ms"], "ms", budget,
                    r["median_ms"] / FRAME_BUDGET_MS)
@@ -169,8 +182,77 @@ def frame_times(report):
                    next((r for r in test_scene if "median_ms" in r), None))
     game_scene = report.bench("render_game_frame_bench", needs_display=True)
     for label in ("mid-aim", "mid-flight"):
-        frame_time_row(report, f"{where}, game scene {label}",
-                       find(game_scene, "BM_GameSceneFrame", label))
+        for scale in ("chosen scale", "full size"):
+            frame_time_row(report, f"{where}, game scene {label}, {scale}",
+                           find(game_scene, "BM_GameSceneFrame", f"{label}, {scale}"))
+
+
+def log_numbers(lines, prefix):
+    """The numbers in the first log line containing prefix, in order (empty if none)."""
+    import re
+    for line in lines:
+        if prefix in line:
+            return [float(x) for x in re.findall(r"(\d+(?:\.\d+)?) ms", line)] or \
+                   [float(x) for x in re.findall(r"\d+", line.split(prefix, 1)[1])]
+    return []
+
+
+@figure
+def window_start_split(report):
+    what = "Window start split (1080 x 1920, Xvfb, software GL)"
+    if not report.has_display:
+        report.row(what, "n/a (no display)", budget=f"< {START_BUDGET_MS:.0f} ms in all")
+        return
+    runs = [log_numbers(report.game_log(["--frames", "1", "--size", "1080x1920"]),
+                        "Window start:") for _ in range(3)]
+    runs = sorted((r for r in runs if len(r) == 7), key=lambda r: r[0])
+    if not runs:
+        report.row(what, "n/a (no split logged)")
+        return
+    total, context, shader, sound, frame, draw, show = runs[len(runs) // 2]
+    shown = (f"context {context:.0f} + first shader {shader:.0f} + sound device "
+             f"{sound:.0f} + first frame {frame:.0f} (drawing {draw:.0f}, showing {show:.0f}) "
+             f"= {total:.0f} ms")
+    report.row(what, shown, budget=f"< {START_BUDGET_MS:.0f} ms in all",
+               ratio=total / START_BUDGET_MS)
+
+
+def resting_finger_replay(path, rest_frames):
+    """A touch stream: tap to start, then press above the tray, drag down to aim and hold
+    the finger still for rest_frames frames."""
+    lines = ["facesling-touches 1", "screen 1080 1920"] + ["frame"] * 60
+    lines += ["frame 0 540 960 began", "frame 0 540 960 ended"] + ["frame"] * 120
+    lines += ["frame 0 540 1100 began"]
+    lines += [f"frame 0 540 {1100 - 10 * i} moved" for i in range(1, 21)]
+    lines += ["frame 0 540 900 stationary"] * rest_frames
+    with open(path, "w") as f:
+        f.write("\n".join(lines) + "\n")
+
+
+@figure
+def frames_drawn(report):
+    """Counted over the last 10 s of a run: the counts of the lead-in alone are taken off."""
+    budget = "none drawn while nothing moves"
+    replay = os.path.join(report.work_dir, "resting.touches")
+    resting_finger_replay(replay, 600)
+    cases = (("start screen", [], 0), ("mid-aim, finger resting", ["--replay", replay], 202))
+    for label, extra, lead in cases:
+        what = f"Frames drawn / skipped in a window, 10 s {label}"
+        if not report.has_display:
+            report.row(what, "n/a (no display)", budget=budget)
+            continue
+        counts = []
+        for frames in (lead, lead + 600):
+            if frames == 0:
+                counts.append([0, 0])
+                continue
+            args = ["--frames", str(frames), "--size", "1080x1920", *extra]
+            counts.append(log_numbers(report.game_log(args), "Frames:"))
+        if any(len(c) < 2 for c in counts):
+            report.row(what, "n/a (no count logged)", budget=budget)
+            continue
+        drawn, skipped = counts[1][0] - counts[0][0], counts[1][1] - counts[0][1]
+        report.row(what, f"{drawn:.0f} / {skipped:.0f}", budget=budget)
 
 
 @figure

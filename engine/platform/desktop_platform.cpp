@@ -50,7 +50,12 @@ void DesktopPlatform::Close() {
     if (sound_.valid()) sound_.wait();  // a device nobody took closes with its backend
 }
 
+double DesktopPlatform::MsSince(std::chrono::steady_clock::time_point t) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
+}
+
 ExitCode DesktopPlatform::Open() {
+    openedAt_ = std::chrono::steady_clock::now();
     if (desc_.withSound)
         sound_ = std::async(std::launch::async,
                             [this] { return OpenAlAudioBackend::Open(soundFailure_); });
@@ -67,6 +72,7 @@ ExitCode DesktopPlatform::Open() {
         return window_.Error() == WindowError::NoDisplay ? ExitCode::NoDisplay
                                                          : ExitCode::NoGraphics;
     }
+    start_.contextMs = MsSince(openedAt_);
     if (desc_.isFullscreen && !desc_.isOffscreen) window_.ToggleFullscreen();
     // No waiting for the screen before the first frame is out.
     window_.SetSwapInterval(0);
@@ -75,7 +81,9 @@ ExitCode DesktopPlatform::Open() {
     rd.shadows = desc_.shadows;
     rd.renderScale = desc_.renderScale;
     renderer_ = std::make_unique<SceneRenderer>(rd);
+    auto shaderStarted = std::chrono::steady_clock::now();
     if (!renderer_->Initialize()) return ExitCode::NoGraphics;
+    start_.firstShaderMs = MsSince(shaderStarted);
     if (desc_.isOffscreen) {
         offscreen_ = std::make_unique<RenderTarget>();
         if (!offscreen_->Create(desc_.width, desc_.height, desc_.samples))
@@ -108,7 +116,9 @@ ExitCode DesktopPlatform::Open() {
 
 std::unique_ptr<AudioBackend> DesktopPlatform::TakeSound(const GameClock* clock) {
     if (!sound_.valid()) return nullptr;
+    auto waitStarted = std::chrono::steady_clock::now();
     std::unique_ptr<OpenAlAudioBackend> opened = sound_.get();
+    start_.soundWaitMs = MsSince(waitStarted);
     if (!opened) Log::Info(soundFailure_);
     return AudioBackendOrFallback(std::move(opened), clock);
 }
@@ -139,8 +149,10 @@ ExitCode DesktopPlatform::Run(Scene& scene, FrameCallbacks callbacks) {
         double now = glfwGetTime();
         float dt = step > 0.0f ? step : static_cast<float>(now - last);
         last = now;
+        auto frameStarted = std::chrono::steady_clock::now();
         isRunning = loop.RunFrame({FramebufferSize(), &mouse_}, dt);
         ++framesRun_;
+        if (framesRun_ == 1) LogStart(MsSince(frameStarted));
         if (desc_.isOffscreen) continue;
         double wait = pacer.WaitAfterFrame(glfwGetTime());
         if (wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
@@ -174,16 +186,31 @@ void DesktopPlatform::DrawFrame(Scene& scene) {
         offscreen_->Bind();
     else
         BindWindowTarget(fw, fh);
+    auto drawStarted = std::chrono::steady_clock::now();
     renderer_->Render(scene, fw, fh);
+    if (framesDrawn_ == 1) start_.firstDrawMs = MsSince(drawStarted);
     if (multisampled_ && multisampled_->Width() > 0) multisampled_->BlitToWindow();
     if (isScreenshotDue) {
         hasTakenScreenshot_ = true;
         screenshotFailed_ = !TakeScreenshot(fw, fh);
     }
     if (!offscreen_) {
+        auto swapStarted = std::chrono::steady_clock::now();
         window_.SwapBuffers();
+        if (framesDrawn_ == 1) start_.firstSwapMs = MsSince(swapStarted);
         if (framesDrawn_ == 1) window_.SetSwapInterval(1);
     }
+}
+
+void DesktopPlatform::LogStart(double firstFrameMs) {
+    start_.firstFrameMs = firstFrameMs;
+    start_.totalMs = MsSince(openedAt_);
+    Log::Info(fmt::format(
+        "Window start: {:.0f} ms: window and GL context {:.0f} ms, first shader {:.0f} ms, "
+        "waiting for the sound device {:.0f} ms, first frame {:.0f} ms (drawing it {:.0f} ms, "
+        "showing it {:.0f} ms)",
+        start_.totalMs, start_.contextMs, start_.firstShaderMs, start_.soundWaitMs,
+        start_.firstFrameMs, start_.firstDrawMs, start_.firstSwapMs));
 }
 
 void DesktopPlatform::BindWindowTarget(int width, int height) {

@@ -5,6 +5,7 @@
 // of the description's size at a fixed step behind a hidden window (screenshots of
 // headless runs; the GL context still needs a display).
 
+#include <chrono>
 #include <filesystem>
 #include <future>
 #include <memory>
@@ -55,6 +56,13 @@ class DesktopPlatform final : public Platform {
     // the last one).
     int FramesDrawn() const { return framesDrawn_; }
     int FramesSkipped() const { return framesSkipped_; }
+    // Where the time to the first frame went (ms), logged after it.
+    struct StartSplit {
+        double contextMs = 0, firstShaderMs = 0, soundWaitMs = 0;
+        double firstFrameMs = 0, firstDrawMs = 0, firstSwapMs = 0;
+        double totalMs = 0;  // from Open() to the first frame shown
+    };
+    const StartSplit& Start() const { return start_; }
 
     // For the window callbacks.
     void OnKey(int key, int action);
@@ -64,6 +72,8 @@ class DesktopPlatform final : public Platform {
     void OnRefresh() { mustDraw_ = true; }
 
   private:
+    static double MsSince(std::chrono::steady_clock::time_point t);
+    void LogStart(double firstFrameMs);
     void DrawFrame(Scene& scene);
     ScreenSize FramebufferSize() const;
     // Binds where the window's frame is drawn: its multisampled target (made at this
@@ -85,6 +95,8 @@ class DesktopPlatform final : public Platform {
     int framesDrawn_ = 0;
     int framesSkipped_ = 0;
     std::uint64_t drawnFingerprint_ = 0;
+    StartSplit start_;
+    std::chrono::steady_clock::time_point openedAt_;
     bool mustDraw_ = true;  // nothing drawn yet, or the window lost its picture
     bool hasTakenScreenshot_ = false;
     bool screenshotFailed_ = false;
