@@ -41,6 +41,7 @@
 #include "game/judge/judge_manager.h"
 #include "game/judge/progressbar.h"
 #include "game/judge/score_manager.h"
+#include "game/ui/active_slot_ghost.h"
 #include "game/ui/help_ui.h"
 #include "game/ui/parts_button.h"
 #include "game/ui/parts_select_ui.h"
@@ -93,6 +94,7 @@ void RegisterAllComponents(engine::ComponentRegistry& registry) {
     registry.Register<HapticCues>();
     registry.Register<LandingAnswer>();
 
+    registry.Register<ActiveSlotGhost>();
     registry.Register<HelpUi>();
     registry.Register<PartsButton>();
     registry.Register<PartsSelectUi>();
