@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/input/touch.h"
+#include "engine/log/assert.h"
 
 namespace engine {
 
@@ -14,9 +15,13 @@ struct ScreenSize {
 };
 
 class TouchInput {
-public:
+  public:
     int TouchCount() const { return static_cast<int>(touches_.size()); }
-    const Touch& GetTouch(int i) const { return touches_[static_cast<size_t>(i)]; }
+    const Touch& GetTouch(int i) const {
+        FACESLING_ASSERT(i >= 0 && static_cast<size_t>(i) < touches_.size(),
+                         "TouchInput::GetTouch: index past TouchCount()");
+        return touches_[static_cast<size_t>(i)];
+    }
     const std::vector<Touch>& Touches() const { return touches_; }
 
     ScreenSize Screen() const { return screen_; }
@@ -28,7 +33,7 @@ public:
     void SetFrameTouches(const std::vector<Touch>& touches);
     void ClearTouches() { touches_.clear(); }
 
-private:
+  private:
     std::vector<Touch> touches_;
     ScreenSize screen_;
     bool hasWarnedNonFinite_ = false;

@@ -2,6 +2,20 @@
 // The engine's log: info, warning and error lines sent to every registered sink.
 // The game's messages keep exact texts, so tests read them back through LogCapture.
 // The sink list is process-wide on purpose: every layer may log without plumbing.
+//
+// How things fail, in three tiers; each message says what failed and where:
+// - Warning: bad data that is skipped; the game goes on. An asset a scene names that
+//   is not there (the field stays empty), a model part the importer does not read, a
+//   save folder that cannot be written (progress is kept in memory).
+// - Error: a failure that aborts the current load or frame step, and the caller is
+//   told (a false, a null, an exit code): a scene file that does not parse (the old
+//   scene stays), a model that cannot be read, a corrupt save (kept aside; the game
+//   starts fresh), no assets or no display at start (the exit codes in
+//   engine/platform/platform.h).
+// - Programming error: a state or index only a bug can produce, such as an index past
+//   a list the caller walks by its own count. Checked by FACESLING_ASSERT
+//   (engine/log/assert.h) in debug builds, never logged; bad input never reaches one,
+//   because it is caught as a warning or an error first.
 
 #include <string>
 #include <string_view>
@@ -17,13 +31,13 @@ struct LogLine {
 };
 
 class LogSink {
-public:
+  public:
     virtual ~LogSink() = default;
     virtual void Write(LogLevel level, std::string_view text) = 0;
 };
 
 class Log {
-public:
+  public:
     static void Info(std::string_view text) { Write(LogLevel::Info, text); }
     static void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
     static void Error(std::string_view text) { Write(LogLevel::Error, text); }
@@ -41,7 +55,7 @@ public:
 
 // Records every line while alive; by default also keeps expected noise off stderr.
 class LogCapture final : public LogSink {
-public:
+  public:
     explicit LogCapture(bool silenceStderr = true);
     ~LogCapture() override;
     LogCapture(const LogCapture&) = delete;
@@ -56,7 +70,7 @@ public:
     int Count(LogLevel level, std::string_view fragment) const;
     void Clear() { lines_.clear(); }
 
-private:
+  private:
     std::vector<LogLine> lines_;
     LogLevel previousStderrLevel_;
     bool silenced_;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/input/touch_input.h"
+#include "engine/log/assert.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
 #include "engine/time/game_clock.h"
@@ -55,7 +56,10 @@ class Scene {
     void DestroyAll();
 
     size_t RootCount() const { return roots_.size(); }
-    SceneObject& Root(size_t i) const { return *roots_[i]; }
+    SceneObject& Root(size_t i) const {
+        FACESLING_ASSERT(i < roots_.size(), "Scene::Root: index past RootCount()");
+        return *roots_[i];
+    }
     SceneObject* FindObject(std::string_view name) const;
 
     // First active component of type T, depth-first in scene order.

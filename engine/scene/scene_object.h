@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/log/assert.h"
 #include "engine/scene/object.h"
 #include "engine/scene/transform.h"
 
@@ -18,7 +19,7 @@ class Component;
 class Scene;
 
 class SceneObject final : public Object {
-public:
+  public:
     static constexpr const char* kKindName = "SceneObject";
 
     // A detached object (template); scenes make theirs through Scene::CreateObject.
@@ -41,7 +42,10 @@ public:
 
     SceneObject* Parent() const { return parent_; }
     size_t ChildCount() const { return children_.size(); }
-    SceneObject& Child(size_t i) const { return *children_[i]; }
+    SceneObject& Child(size_t i) const {
+        FACESLING_ASSERT(i < children_.size(), "SceneObject::Child: index past ChildCount()");
+        return *children_[i];
+    }
     // Finds a descendant by a "/"-separated path of names.
     SceneObject* FindChild(std::string_view path) const;
 
@@ -60,7 +64,11 @@ public:
     Component& AttachComponent(std::unique_ptr<Component> c, bool runLifecycle);
 
     size_t ComponentCount() const { return components_.size(); }
-    Component& ComponentAt(size_t i) const { return *components_[i]; }
+    Component& ComponentAt(size_t i) const {
+        FACESLING_ASSERT(i < components_.size(),
+                         "SceneObject::ComponentAt: index past ComponentCount()");
+        return *components_[i];
+    }
 
     template <class T>
     T* GetComponent() const {
@@ -90,7 +98,7 @@ public:
         return nullptr;
     }
 
-private:
+  private:
     friend class Scene;
     friend class Transform;
 

@@ -1,5 +1,6 @@
 #include "engine/scene/transform.h"
 
+#include "engine/log/assert.h"
 #include "engine/log/log.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
@@ -15,6 +16,7 @@ size_t Transform::ChildCount() const {
 }
 
 Transform& Transform::Child(size_t i) const {
+    FACESLING_ASSERT(i < owner_->children_.size(), "Transform::Child: index past ChildCount()");
     return owner_->children_[i]->transform_;
 }
 
