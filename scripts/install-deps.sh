@@ -11,6 +11,8 @@ packages=(
   xvfb xauth
   # The fuzz preset: clang with libFuzzer and the sanitizer runtimes; bench/run's table.
   clang libclang-rt-14-dev python3
+  # scripts/check-format.sh: the formatter the tree is kept to.
+  clang-format-14
   # The asset baker's Ogg Vorbis encoder and PNG deflate; tools/font/subset_font.py.
   libvorbis-dev zlib1g-dev python3-fonttools fonts-dejavu-core
 )
