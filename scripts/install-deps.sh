@@ -17,7 +17,8 @@ packages=(
   libvorbis-dev zlib1g-dev python3-fonttools fonts-dejavu-core
 )
 if [[ "${FACESLING_WEB:-0}" == "1" ]]; then
-  packages+=(emscripten node-acorn chromium)
+  # brotli: the web bundle's precompressed .br files.
+  packages+=(emscripten node-acorn chromium brotli)
   # A machine may already have a Node.js of its own (with npm inside it) that
   # conflicts with Debian's npm package: only ask for what is missing.
   command -v node >/dev/null || packages+=(nodejs)
