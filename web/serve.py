@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Serves the web build on 127.0.0.1 with the right types for wasm and the manifest.
 
-Usage: serve.py DIR [--port N] (port 0 picks a free one). Prints the page's URL on its
-first line so scripts and tests can read it.
+Usage: serve.py DIR [--port N] [--host ADDRESS] (port 0 picks a free one; --host binds
+another address of this machine, such as its LAN address for a phone). Prints the
+page's URL on its first line so scripts and tests can read it.
 
 Only regular files inside DIR are served: a path with "..", a symlink that leads out
 of DIR, a folder (no listings) or anything that is not a plain file gives 404. Any
@@ -107,17 +108,18 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("dir")
     parser.add_argument("--port", type=int, default=8080)
+    parser.add_argument("--host", default="127.0.0.1")
     args = parser.parse_args()
     if not os.path.isdir(args.dir):
         print(f"serve.py: {args.dir} is not a folder", file=sys.stderr)
         return 2
     handler = functools.partial(Handler, directory=args.dir)
     try:
-        server = Server(("127.0.0.1", args.port), handler)
+        server = Server((args.host, args.port), handler)
     except OSError as e:
-        print(f"serve.py: cannot listen on 127.0.0.1:{args.port}: {e}", file=sys.stderr)
+        print(f"serve.py: cannot listen on {args.host}:{args.port}: {e}", file=sys.stderr)
         return 2
-    print(f"http://127.0.0.1:{server.server_address[1]}/", flush=True)
+    print(f"http://{args.host}:{server.server_address[1]}/", flush=True)
     try:
         server.serve_forever()
     except KeyboardInterrupt:

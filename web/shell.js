@@ -1,7 +1,7 @@
 // The page around the game: sets up emscripten's Module (canvas, loading progress),
 // shows the game's notices (a banner for lost storage, an overlay for fatal faults and
 // a graphics reset, where a tap reloads), records the time to the first frame, and
-// registers the service worker that lets the game start offline. A page opened with
+// then registers the service worker that lets the game start offline. A page opened with
 // ?replay=<relative url>&frames=N&hashEvery=M fetches that touch stream and has the game
 // replay it at the fixed step (the game checks the file and the numbers).
 'use strict';
@@ -28,11 +28,19 @@
     banner.hidden = false;
   }
 
+  // Once the game draws: the worker's first install downloads every file again (the
+  // later characters too), which must not compete with the start.
+  function registerServiceWorker() {
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+    navigator.serviceWorker.register('sw.js').catch((e) => console.warn('No offline play: ' + e));
+  }
+
   // What the game's platform layer reports (engine/platform/browser_calls.h).
   function notice(kind, text) {
     if (kind === 'first-frame') {
       window.faceslingFirstFrameMs = performance.now();  // from the start of navigation
       loading.hidden = true;
+      registerServiceWorker();
       return;
     }
     if (kind === 'graphics-restored') {
@@ -180,9 +188,4 @@
   document.addEventListener('contextmenu', (e) => e.preventDefault());
   document.addEventListener('gesturestart', (e) => e.preventDefault());
 
-  if ('serviceWorker' in navigator && window.isSecureContext) {
-    window.addEventListener('load', () => {
-      navigator.serviceWorker.register('sw.js').catch((e) => console.warn('No offline play: ' + e));
-    });
-  }
 })();

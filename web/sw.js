@@ -7,6 +7,9 @@ const CACHE = '@FACESLING_CACHE@';
 const FILES = [
   './', 'index.html', 'style.css', 'shell.js', 'manifest.webmanifest',
   'facesling.js', 'facesling.wasm', 'facesling.data', 'icon-192.png', 'icon-512.png',
+  // The later characters, fetched by the page only when their level comes: kept now
+  // so that they are at hand offline too.
+ @FACESLING_PACK_FILES@
 ];
 
 self.addEventListener('install', (event) => {

@@ -14,6 +14,7 @@
 #include "engine/io/memory_preference_store.h"
 #include "engine/log/log.h"
 #include "engine/platform/browser_calls.h"
+#include "engine/platform/browser_pack_fetch.h"
 #include "engine/platform/openal_audio_backend.h"
 
 // The page's scripts read the app's state through this (see web/ and tests/web/).
@@ -151,6 +152,13 @@ std::unique_ptr<PreferenceStore> BrowserPlatform::CreatePreferenceStore() {
 std::unique_ptr<AudioBackend> BrowserPlatform::TakeSound(const GameClock* clock) {
     if (!desc_.withSound) return nullptr;
     return CreateAudioBackend(clock);
+}
+
+std::unique_ptr<FetchedAssetPacks> BrowserPlatform::CreateAssetPacks(
+    const std::filesystem::path& indexDir, const std::filesystem::path& assetsRoot) {
+    return std::make_unique<FetchedAssetPacks>(
+        indexDir, assetsRoot, web::PackFetcher(),
+        [](const std::string& message) { web::ShowPageNotice(web::kNoticeError, message); });
 }
 
 void BrowserPlatform::ReportFatal(const std::string& message) {

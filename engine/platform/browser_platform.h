@@ -10,11 +10,13 @@
 // runs as many game frames as fit in a time budget, however many that is, and draws
 // the latest state a few times a second.
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "engine/gfx/scene_renderer.h"
+#include "engine/io/fetched_asset_packs.h"
 #include "engine/io/preference_store.h"
 #include "engine/math/vec2.h"
 #include "engine/platform/frame_loop.h"
@@ -56,6 +58,11 @@ class BrowserPlatform final : public Platform {
     // Saved progress in local storage; in memory (and a banner says so) when the
     // browser refuses storage.
     static std::unique_ptr<PreferenceStore> CreatePreferenceStore();
+    // The packs the build left out of the first download (an index each in
+    // `indexDir`), fetched from the page when asked for and written below
+    // `assetsRoot`; a pack that cannot be had puts up the page's tap-to-retry notice.
+    static std::unique_ptr<FetchedAssetPacks> CreateAssetPacks(
+        const std::filesystem::path& indexDir, const std::filesystem::path& assetsRoot);
     // Logs `message` and shows it over the game: nothing can be played after it.
     static void ReportFatal(const std::string& message);
 

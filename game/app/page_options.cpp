@@ -23,7 +23,7 @@ ParsedOptions ParsePageOptions(const std::vector<std::string>& args) {
     AppOptions o;
     ParsedOptions result;
     auto fail = [&](const std::string& why) {
-        result.exitCode = 2;
+        result.exitCode = engine::ExitCode::BadUsage;
         result.message = "facesling: " + why;
         return result;
     };

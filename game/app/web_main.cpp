@@ -7,9 +7,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <fmt/format.h>
 
+#include "engine/io/asset_packs.h"
+#include "engine/io/fetched_asset_packs.h"
 #include "engine/io/memory_preference_store.h"
 #include "engine/log/log.h"
 #include "engine/platform/browser_haptics.h"
@@ -19,6 +22,7 @@
 #include "game/app/app_options.h"
 #include "game/app/bot_player.h"
 #include "game/app/game_session.h"
+#include "game/app/page_options.h"
 #include "game/app/state_probe.h"
 #include "game/face/face.h"
 #include "game/face/face_parts_controller.h"
@@ -27,6 +31,9 @@
 #include "game/ui/select_ui_hit_check.h"
 
 namespace {
+
+// Where the data file keeps the index of each pack the build left out of it.
+constexpr const char* kPackIndexDir = "/packs";
 
 // The camera that shows `layer` first (lowest depth), if any.
 engine::Camera* CameraFor(engine::Scene& scene, int layer) {
@@ -98,7 +105,8 @@ std::string Probe(game::GameSession& session, engine::BrowserPlatform& app) {
 
 // The page's arguments: none for play; the replay's otherwise. Null after reporting why.
 std::optional<game::AppOptions> PageOptions(int argc, char** argv) {
-    game::ParsedOptions parsed = game::ParseAppOptions(argc, argv);
+    game::ParsedOptions parsed =
+        game::ParsePageOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.options) {
         engine::BrowserPlatform::ReportFatal("The game could not start: " + parsed.message);
         return std::nullopt;
@@ -121,12 +129,49 @@ void PrintLevelLine(const game::LevelRecord& r) {
     std::fflush(stdout);
 }
 
+// Builds the session and hands it to the page's frame loop; false after reporting why.
+bool StartGame(game::AppOptions options, engine::BrowserPlatform& app, engine::AssetPacks& packs) {
+    const bool isReplay = !options.replayPath.empty();
+    if (!isReplay) {
+        options.width = app.FramebufferWidth();
+        options.height = app.FramebufferHeight();
+    }
+    // A replay starts from nothing saved, like a fresh --prefs file, and never touches
+    // the player's own progress in local storage.
+    std::unique_ptr<engine::PreferenceStore> prefs =
+        isReplay ? std::make_unique<engine::MemoryPreferenceStore>()
+                 : engine::BrowserPlatform::CreatePreferenceStore();
+    std::string error;
+    std::unique_ptr<game::GameSession> session =
+        game::GameSession::Create(options, error, std::move(prefs));
+    if (!session) {
+        engine::BrowserPlatform::ReportFatal("The game could not start: " + error);
+        return false;
+    }
+    session->GetScene().SetService<engine::AssetPacks>(&packs);
+    if (isReplay) {
+        session->Reporter() = game::LevelReporter(PrintLevelLine);
+    } else {
+        session->SetHaptics(std::make_unique<engine::BrowserHaptics>());
+    }
+    if (std::unique_ptr<engine::AudioBackend> sound = app.TakeSound(&session->GetScene().Clock()))
+        session->SetAudioBackend(std::move(sound));
+    if (!session->Start()) {
+        engine::BrowserPlatform::ReportFatal(
+            "The game could not start: its first scene did not load.");
+        return false;
+    }
+    game::GameSession* s = session.release();  // lives as long as the page
+    app.SetProbe([s](engine::BrowserPlatform& a) { return Probe(*s, a); });
+    return app.Run(s->GetScene(), s->Callbacks()) == engine::ExitCode::Ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::optional<game::AppOptions> parsed = PageOptions(argc, argv);
     if (!parsed) return engine::ExitStatus(engine::ExitCode::BadUsage);
-    game::AppOptions& options = *parsed;
+    const game::AppOptions options = *parsed;
     engine::Log::SetStderrLevel(options.logLevel);
     const bool isReplay = !options.replayPath.empty();
 
@@ -143,35 +188,23 @@ int main(int argc, char** argv) {
     auto* app = new engine::BrowserPlatform(desc);  // lives as long as the page
     if (engine::ExitCode opened = app->Open(); opened != engine::ExitCode::Ok)
         return engine::ExitStatus(opened);
+    // Characters left out of the first download come when their level does (lives as
+    // long as the page).
+    engine::FetchedAssetPacks* packs =
+        engine::BrowserPlatform::CreateAssetPacks(kPackIndexDir, options.assetsDir).release();
     if (!isReplay) {
-        options.width = app->FramebufferWidth();
-        options.height = app->FramebufferHeight();
+        return engine::ExitStatus(StartGame(options, *app, *packs) ? engine::ExitCode::Ok
+                                                                   : engine::ExitCode::SetupFailed);
     }
-    // A replay starts from nothing saved, like a fresh --prefs file, and never touches
-    // the player's own progress in local storage.
-    std::unique_ptr<engine::PreferenceStore> prefs =
-        isReplay ? std::make_unique<engine::MemoryPreferenceStore>()
-                 : engine::BrowserPlatform::CreatePreferenceStore();
-    std::string error;
-    std::unique_ptr<game::GameSession> session =
-        game::GameSession::Create(options, error, std::move(prefs));
-    if (!session) {
-        engine::BrowserPlatform::ReportFatal("The game could not start: " + error);
-        return engine::ExitStatus(engine::ExitCode::SetupFailed);
-    }
-    if (isReplay) {
-        session->Reporter() = game::LevelReporter(PrintLevelLine);
-    } else {
-        session->SetHaptics(std::make_unique<engine::BrowserHaptics>());
-    }
-    if (std::unique_ptr<engine::AudioBackend> sound = app->TakeSound(&session->GetScene().Clock()))
-        session->SetAudioBackend(std::move(sound));
-    if (!session->Start()) {
-        engine::BrowserPlatform::ReportFatal(
-            "The game could not start: its first scene did not load.");
-        return engine::ExitStatus(engine::ExitCode::SetupFailed);
-    }
-    game::GameSession* s = session.release();  // lives as long as the page
-    app->SetProbe([s](engine::BrowserPlatform& a) { return Probe(*s, a); });
-    return engine::ExitStatus(app->Run(s->GetScene(), s->Callbacks()));
+    // A replay must run as the native one does, where every character is at hand from
+    // the first frame: it waits for them all.
+    packs->RequireEvery([options, app, packs](bool isReady) {
+        if (!isReady) {
+            engine::BrowserPlatform::ReportFatal(
+                "The game could not start: a character did not download.");
+            return;
+        }
+        StartGame(options, *app, *packs);
+    });
+    return engine::ExitStatus(engine::ExitCode::Ok);
 }

@@ -8,6 +8,7 @@
 #include "game/core/component_extension.h"
 #include "game/core/user_data.h"
 #include "game/data/level_util.h"
+#include "game/flow/game_scene_loader.h"
 #include "game/input/input_manager.h"
 
 namespace game {
@@ -107,7 +108,7 @@ void GameManager::LoadGameScene() {
                            ", the manager belongs to no scene.");
         return;
     }
-    scene->LoadSceneAsync(kGameSceneName, [](bool) {});
+    GameSceneLoader::LoadForSavedLevel(*this, kGameSceneName);
 }
 
 }  // namespace game

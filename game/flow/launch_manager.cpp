@@ -7,6 +7,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/core/user_data.h"
 #include "game/flow/app_version.h"
+#include "game/flow/game_scene_loader.h"
 
 namespace game {
 
@@ -74,9 +75,7 @@ void LaunchManager::AdjustPanelToFitScreen() {
 void LaunchManager::SendLaunchEvents() {}
 
 void LaunchManager::LoadScene() {
-    engine::Scene* scene = GetScene();
-    if (!scene) return;
-    scene->LoadSceneAsync(kGameSceneName);
+    GameSceneLoader::LoadForSavedLevel(*this, kGameSceneName);
 }
 
 }  // namespace game

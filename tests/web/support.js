@@ -31,9 +31,9 @@ export function findChromium() {
 }
 
 // What the tests need; the reason when something is missing.
-export function missingPrerequisite() {
+export function missingPrerequisite(dir = webBuildDir) {
   for (const f of ['facesling.js', 'facesling.wasm', 'facesling.data', 'index.html', 'sw.js'])
-    if (!fs.existsSync(path.join(webBuildDir, f))) return `no web build (${f} missing in ${webBuildDir})`;
+    if (!fs.existsSync(path.join(dir, f))) return `no web build (${f} missing in ${dir})`;
   if (!findChromium()) return 'no chromium on PATH';
   return null;
 }

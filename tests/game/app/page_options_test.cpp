@@ -62,7 +62,7 @@ TEST(PageOptions, ReadsAReplayRequestAndRefusesEverythingElse) {
         game::ParsedOptions parsed = game::ParsePageOptions(c.args);
         if (c.error) {
             EXPECT_FALSE(parsed.options);
-            EXPECT_EQ(parsed.exitCode, 2);
+            EXPECT_EQ(parsed.exitCode, engine::ExitCode::BadUsage);
             EXPECT_NE(parsed.message.find(c.error), std::string::npos) << parsed.message;
             continue;
         }

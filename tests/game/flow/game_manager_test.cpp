@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/io/asset_packs.h"
 #include "engine/log/log.h"
 #include "engine/platform/headless/frame_driver.h"
 #include "engine/scene/scene.h"
@@ -242,4 +243,63 @@ TEST_F(GameManagerTest, ASceneWithoutAGameManagerSaysSo) {
     scene.CreateObject("Managers").AddComponent<game::InputManager>();
     EXPECT_EQ(GameManager::Instance(), nullptr);
     EXPECT_TRUE(log.Has(LogLevel::Error, "GameManager is nothing."));
+}
+
+namespace {
+
+// Holds every request until the test answers it.
+struct HeldPacks final : engine::AssetPacks {
+    void Require(const std::string& name, Done done) override {
+        names.push_back(name);
+        waiting.push_back(std::move(done));
+    }
+    std::vector<std::string> names;
+    std::vector<Done> waiting;
+};
+
+}  // namespace
+
+TEST_F(GameManagerTest, TheNextLevelLoadsOnceItsCharacterIsAtHand) {
+    struct Case {
+        const char* what;
+        bool isWin;
+        int level;              // saved before the level is played
+        const char* character;  // whose pack the next scene asks for
+        bool isReady;           // the pack's answer
+        int levelAfter;         // the level playing at the end; -1: the old scene stays
+    };
+    const Case cases[] = {
+        {"a win on level 0 asks for level 1's character", true, 0, "abby_toon", true, 1},
+        {"a retry asks for the same level's character", false, 0, "abby", true, 0},
+        {"a pack that cannot be had leaves the end screen up", true, 0, "abby_toon", false, -1},
+        {"the table wraps: level 4 is the first character again", true, 3, "abby", true, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HeldPacks packs;
+        scene.SetService<engine::AssetPacks>(&packs);
+        game::UserData::SetLevel(c.level);
+        Load();
+        Play();
+        Manager().EndGame(c.isWin);
+        frames.RunSeconds(0.6f);
+        engine::Ref<GameManager> old(&Manager());
+        if (c.isWin)
+            Manager().GoToNextLevel();
+        else
+            Manager().GoToSameLevelAgain();
+        frames.RunFrames(3);
+        ASSERT_EQ(packs.names, std::vector<std::string>{c.character});
+        EXPECT_FALSE(old.IsEmpty()) << "nothing loads before the pack is at hand";
+        packs.waiting[0](c.isReady);
+        frames.RunFrames(1);
+        if (c.levelAfter < 0) {
+            EXPECT_FALSE(old.IsEmpty());
+            EXPECT_EQ(Manager().state, State::End);
+        } else {
+            EXPECT_TRUE(old.IsEmpty());
+            EXPECT_EQ(Manager().level, c.levelAfter);
+        }
+        scene.SetService<engine::AssetPacks>(nullptr);
+    }
 }

@@ -1,0 +1,88 @@
+# Writes the web bundle (cmake -P): FILES ('|'-separated paths in FROM) copied to TO,
+# each with a gzip (.gz) and a Brotli (.br) form beside it at the strongest settings,
+# for hosts that serve precompressed files. Without FILES, FROM is a finished bundle
+# and is copied as it is. Files of an earlier bundle in TO that this one no longer has
+# (and their forms) are removed, so TO mirrors the build; a folder that holds anything
+# else is refused.
+foreach(var IN ITEMS FROM TO)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "WebBundle.cmake needs -D${var}=...")
+  endif()
+endforeach()
+set(marker .facesling-bundle)
+if(DEFINED FILES)
+  string(REPLACE "|" ";" FILES "${FILES}")
+  set(is_compressing TRUE)
+  find_program(GZIP gzip REQUIRED)
+  find_program(BROTLI brotli)
+  if(NOT BROTLI)
+    message(FATAL_ERROR "The web bundle needs brotli (Debian package brotli; "
+                        "FACESLING_WEB=1 scripts/install-deps.sh installs it)")
+  endif()
+else()
+  if(NOT EXISTS ${FROM}/${marker})
+    message(FATAL_ERROR "${FROM} is not a web bundle (no ${marker} in it)")
+  endif()
+  file(READ ${FROM}/${marker} FILES)
+  string(STRIP "${FILES}" FILES)
+  string(REPLACE "\n" ";" FILES "${FILES}")
+  set(is_compressing FALSE)
+endif()
+
+# A folder that holds something other than an earlier bundle is not ours to fill.
+if(EXISTS ${TO}/${marker})
+  file(READ ${TO}/${marker} earlier)
+  string(REPLACE "\n" ";" earlier "${earlier}")
+  foreach(f IN LISTS earlier)
+    if(f MATCHES "^/|\\.\\.")
+      message(FATAL_ERROR "${TO}/${marker} names ${f}, outside the bundle")
+    endif()
+    if(f AND NOT f IN_LIST FILES)
+      file(REMOVE ${TO}/${f} ${TO}/${f}.gz ${TO}/${f}.br)
+    endif()
+  endforeach()
+elseif(EXISTS ${TO})
+  file(GLOB anything ${TO}/*)
+  if(anything)
+    message(FATAL_ERROR "${TO} is not empty and holds no earlier bundle: "
+                        "choose an empty or new folder")
+  endif()
+endif()
+
+foreach(f IN LISTS FILES)
+  if(NOT EXISTS ${FROM}/${f})
+    message(FATAL_ERROR "${FROM} has no ${f}")
+  endif()
+  get_filename_component(dir ${TO}/${f} DIRECTORY)
+  file(MAKE_DIRECTORY ${dir})
+  if(NOT is_compressing)
+    foreach(form IN ITEMS "" .gz .br)
+      file(COPY_FILE ${FROM}/${f}${form} ${TO}/${f}${form} ONLY_IF_DIFFERENT)
+    endforeach()
+    continue()
+  endif()
+  # Forms newer than an unchanged copy are kept: a build with nothing new is quick.
+  if(EXISTS ${TO}/${f} AND EXISTS ${TO}/${f}.gz AND EXISTS ${TO}/${f}.br)
+    file(SHA256 ${FROM}/${f} new_hash)
+    file(SHA256 ${TO}/${f} old_hash)
+    if(new_hash STREQUAL old_hash AND ${TO}/${f}.gz IS_NEWER_THAN ${TO}/${f}
+       AND ${TO}/${f}.br IS_NEWER_THAN ${TO}/${f})
+      continue()
+    endif()
+  endif()
+  file(COPY_FILE ${FROM}/${f} ${TO}/${f})
+  # -n: no name or time inside, so the same build gives the same bytes.
+  execute_process(COMMAND ${GZIP} -9 -n -c ${TO}/${f} OUTPUT_FILE ${TO}/${f}.gz
+                  RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "gzip could not compress ${f}")
+  endif()
+  execute_process(COMMAND ${BROTLI} -q 11 -c ${TO}/${f} OUTPUT_FILE ${TO}/${f}.br
+                  RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "brotli could not compress ${f}")
+  endif()
+endforeach()
+string(REPLACE ";" "\n" listing "${FILES}")
+file(WRITE ${TO}/${marker} "${listing}\n")
+message(STATUS "Web bundle in ${TO}")
