@@ -3,6 +3,7 @@
 # each file lies in it: {"size": N, "files": [{"path", "start", "end"}, ...]}, paths
 # relative to the assets folder. Wants PACKAGER, ASSETS_DIR, FILES (relative paths,
 # '|'-separated), OUT_DATA and OUT_INDEX.
+cmake_minimum_required(VERSION 3.21)
 foreach(var IN ITEMS PACKAGER ASSETS_DIR FILES OUT_DATA OUT_INDEX)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "WebAssetPack.cmake needs -D${var}=...")

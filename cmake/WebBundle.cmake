@@ -4,6 +4,7 @@
 # and is copied as it is. Files of an earlier bundle in TO that this one no longer has
 # (and their forms) are removed, so TO mirrors the build; a folder that holds anything
 # else is refused.
+cmake_minimum_required(VERSION 3.21)
 foreach(var IN ITEMS FROM TO)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "WebBundle.cmake needs -D${var}=...")
