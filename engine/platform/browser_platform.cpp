@@ -103,6 +103,11 @@ ExitCode BrowserPlatform::Open() {
     attrs.stencil = EM_TRUE;  // the toon outline marks the model in the stencil
     attrs.antialias = EM_TRUE;
     attrs.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
+    // The renderer needs nothing beyond WebGL 2 itself; turning on every extension the
+    // browser offers is a round trip each, at the start.
+    attrs.enableExtensionsByDefault = EM_FALSE;
+    // Sized before the context exists, so its buffers are made once at their real size.
+    FollowCanvasSize();
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE ctx =
         emscripten_webgl_create_context(desc_.canvas.c_str(), &attrs);
     if (ctx <= 0) {
@@ -114,7 +119,6 @@ ExitCode BrowserPlatform::Open() {
     }
     context_ = static_cast<int>(ctx);
     emscripten_webgl_make_context_current(ctx);
-    FollowCanvasSize();
 
     SceneRendererDesc rd;
     rd.assetsRoot = desc_.assetsRoot;
