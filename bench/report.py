@@ -12,7 +12,6 @@ peak memory and exit code.
 """
 
 import argparse
-import gzip
 import json
 import os
 import subprocess
@@ -32,7 +31,10 @@ FRAME_BUDGET_MS = 1000.0 / 60
 START_BUDGET_MS = 100.0
 LOGIC_BUDGET_US = 20.0
 HEADLESS_FPS_BUDGET = 100_000.0
-WEB_DOWNLOAD_BUDGET_MB = 2.0
+WEB_FIRST_DOWNLOAD_BUDGET_KB = 800.0
+LATER_WEB_FILES = ("sw.js", "manifest.webmanifest", "icon-512.png")
+WEB_FIRST_FRAME_BUDGET_MS = 500.0
+WEB_THROTTLED_FIRST_FRAME_BUDGET_MS = 750.0
 
 
 class Report:
@@ -265,38 +267,64 @@ def peak_memory(report):
 
 
 @figure
-def web_download(report):
-    what = "Web download (wasm + js + data, gzip -9)"
-    budget = f"< {WEB_DOWNLOAD_BUDGET_MB:.0f} MB"
-    files = [os.path.join(report.web_dir, f)
-             for f in ("facesling.wasm", "facesling.js", "facesling.data")]
-    if not all(os.path.exists(f) for f in files):
-        report.row(what, "n/a (no web build)", budget=budget)
+def web_bundle(report):
+    """The bundle for static hosts by file (raw, gzip, Brotli) and the first download:
+    what the page fetches before its first frame, that is all but the later characters'
+    packs, the service worker (registered after the first frame) and what only adding
+    the game to a home screen reads (the manifest and its large icon)."""
+    bundle_dir = os.path.join(report.web_dir, "bundle")
+    listing = os.path.join(bundle_dir, ".facesling-bundle")
+    what = "Web first download, gzip -9"
+    budget = f"< {WEB_FIRST_DOWNLOAD_BUDGET_KB:.0f} kB"
+    if not os.path.exists(listing):
+        report.row(what, "n/a (no web bundle)", budget=budget)
         return
-    total = 0
-    for f in files:
-        with open(f, "rb") as fh:
-            total += len(gzip.compress(fh.read(), 9))
-    mb = total / 1e6
-    report.row(what, mb, "MB", budget, mb / WEB_DOWNLOAD_BUDGET_MB)
+    with open(listing) as f:
+        names = [line.strip() for line in f if line.strip()]
+    first = {"raw": 0, "gz": 0, "br": 0}
+    for name in names:
+        sizes = {form: os.path.getsize(os.path.join(bundle_dir, name + suffix))
+                 for form, suffix in (("raw", ""), ("gz", ".gz"), ("br", ".br"))}
+        is_later = name.startswith("packs/") or name in LATER_WEB_FILES
+        if not is_later:
+            for form in first:
+                first[form] += sizes[form]
+        shown = " / ".join(f"{sizes[form] / 1e3:,.1f}" for form in ("raw", "gz", "br")) + " kB"
+        report.row(f"Web bundle: {name}{' (not in the first download)' if is_later else ''}, "
+                   "raw / gzip / Brotli", shown)
+    kb = first["gz"] / 1e3
+    report.row(what, kb, "kB", budget, kb / WEB_FIRST_DOWNLOAD_BUDGET_KB)
+    report.row("Web first download, Brotli", first["br"] / 1e3, "kB")
 
 
 @figure
 def web_first_frame(report):
-    what = "Web navigation to first frame (headless chromium, SwiftShader)"
+    """Navigation to the first frame in headless chromium, as the machine is and with the
+    page's CPU slowed four times (Chromium's CPU throttling) as a mid-range phone."""
+    rows = (("firstFrameMs", "Web navigation to first frame (headless chromium, SwiftShader)",
+             WEB_FIRST_FRAME_BUDGET_MS),
+            ("throttledFirstFrameMs", "Web navigation to first frame, CPU slowed 4x (a phone)",
+             WEB_THROTTLED_FIRST_FRAME_BUDGET_MS))
     script = os.path.join(report.root, "bench", "web_first_frame.mjs")
     have_packages = os.path.isdir(os.path.join(report.root, "tests", "web", "node_modules"))
-    if not os.path.exists(os.path.join(report.web_dir, "facesling.wasm")) or not have_packages:
-        report.row("Web navigation to first frame", "n/a")
-        return
-    p = subprocess.run(["node", script], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
-                       text=True)
-    lines = p.stdout.strip().splitlines()
-    last = lines[-1] if lines else "n/a"
-    if last.isdigit():
-        report.row(what, float(last), "ms")
+    measured = {}
+    if os.path.exists(os.path.join(report.web_dir, "facesling.wasm")) and have_packages:
+        p = subprocess.run(["node", script, report.web_dir], stdout=subprocess.PIPE,
+                           stderr=subprocess.DEVNULL, text=True)
+        lines = p.stdout.strip().splitlines()
+        try:
+            measured = json.loads(lines[-1]) if lines else {}
+        except ValueError:
+            measured = {"missing": lines[-1]}
     else:
-        report.row("Web navigation to first frame", last)
+        measured = {"missing": "no web build or no tests/web packages"}
+    for key, what, budget_ms in rows:
+        budget = f"< {budget_ms:.0f} ms"
+        if key in measured:
+            ms = float(measured[key])
+            report.row(what, ms, "ms", budget, ms / budget_ms)
+        else:
+            report.row(what, f"n/a ({measured.get('missing', 'not measured')})", budget=budget)
 
 
 def main():

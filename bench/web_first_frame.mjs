@@ -1,26 +1,46 @@
-// Loads the web build in headless chromium a few times and prints the median time
-// from navigation to the game's first frame, in milliseconds, for bench/run.
+// Loads the web build in headless chromium a few times and prints, as one JSON line for
+// bench/run, the median time from navigation to the game's first frame in milliseconds:
+// as the machine is, and with the page's CPU slowed four times (a mid-range phone).
+// Usage: node bench/web_first_frame.mjs [DIR] (default: the web build folder)
+import path from 'node:path';
+
 import * as web from '../tests/web/support.js';
 
-const missing = web.missingPrerequisite();
+const dir = process.argv[2] ? path.resolve(process.argv[2]) : web.webBuildDir;
+const missing = web.missingPrerequisite(dir);
 if (missing) {
-  console.log(`n/a (${missing})`);
+  console.log(JSON.stringify({missing}));
   process.exit(0);
 }
-const server = await web.startServer();
-const browser = await web.launchBrowser();
-const times = [];
-try {
-  for (let i = 0; i < 3; ++i) {
-    const context = await browser.newContext({...web.phone, serviceWorkers: 'block'});
+
+async function firstFrameMs(browser, url, cpuSlowdown) {
+  const context = await browser.newContext({...web.phone, serviceWorkers: 'block'});
+  try {
     const page = await context.newPage();
-    await page.goto(server.url);
-    times.push(await web.waitForFirstFrame(page));
+    if (cpuSlowdown > 1) {
+      const cdp = await context.newCDPSession(page);
+      await cdp.send('Emulation.setCPUThrottlingRate', {rate: cpuSlowdown});
+    }
+    await page.goto(url);
+    return await web.waitForFirstFrame(page);
+  } finally {
     await context.close();
+  }
+}
+
+const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+
+const server = await web.startServer(dir);
+const browser = await web.launchBrowser();
+const result = {};
+try {
+  for (const [name, slowdown] of [['firstFrameMs', 1], ['throttledFirstFrameMs', 4]]) {
+    const times = [];
+    for (let i = 0; i < 5; ++i) times.push(await firstFrameMs(browser, server.url, slowdown));
+    result[name] = Math.round(median(times));
   }
 } finally {
   await browser.close();
   await server.stop();
 }
-times.sort((a, b) => a - b);
-console.log(Math.round(times[1]));
+console.log(JSON.stringify(result));
