@@ -144,6 +144,21 @@ TEST(FuzzRegressions, AnImageOutsideItsBufferIsSkippedAndTheModelLoads) {
                         "image.glb: image 0 skipped: buffer view 1 runs past its buffer"));
 }
 
+// A texture PNG whose first data chunk is empty: the decoder copied zero bytes from a
+// null pointer, which stopped every sanitized run. Whatever it decodes to, it is read
+// without a fault.
+TEST(FuzzRegressions, APngWithAnEmptyFirstDataChunkIsReadWithoutAFault) {
+    std::vector<std::uint8_t> bytes =
+        ReadBytes(std::string(FACESLING_FUZZ_CORPUS_DIR) +
+                  "/fuzz_gltf_import/regression_png_empty_first_chunk.glb");
+    ASSERT_FALSE(bytes.empty());
+    engine::LogCapture log;
+    std::string error;
+    std::unique_ptr<engine::SceneObject> model;
+    EXPECT_NO_THROW(model = engine::ImportGlb(bytes, "png.glb", error));
+    EXPECT_TRUE(model || !error.empty());
+}
+
 namespace {
 
 size_t CountObjects(const engine::SceneObject& o) {
