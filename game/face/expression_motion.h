@@ -5,6 +5,7 @@
 
 #include <span>
 
+#include "engine/render/skinned_mesh_renderer.h"
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
 #include "engine/scene/scene.h"
@@ -44,6 +45,20 @@ ExpressionStep StepExpression(Status& status, float& weight, float step,
         return ExpressionStep::Arrived;
     }
     return ExpressionStep::Resting;
+}
+
+// One frame of an expression shown on blend shape 0 of mesh: the weight moves at speed
+// per second of the component's scene clock (none without a scene), and the mesh is
+// written only while it moves.
+template <class Status>
+ExpressionStep StepBlendShape(const engine::Component& component, engine::SkinnedMeshRenderer& mesh,
+                              float speed, Status& status, float& weight,
+                              std::span<const ExpressionLeg<Status>> legs) {
+    const engine::Scene* scene = component.GetScene();
+    const float step = speed * (scene ? scene->Clock().deltaTime : 0.0f);
+    const ExpressionStep moved = StepExpression<Status>(status, weight, step, legs);
+    if (moved != ExpressionStep::Resting) mesh.SetBlendShapeWeight(0, weight);
+    return moved;
 }
 
 // Calls back on the component once seconds have passed, unless it is gone by then; the

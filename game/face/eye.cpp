@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include "engine/log/log.h"
-#include "engine/scene/scene.h"
 #include "game/core/optional_manager.h"
 #include "game/face/expression_motion.h"
 #include "game/face/face_parts.h"
@@ -84,12 +83,9 @@ void Eye::UpdateEyelidBlendShape() {
     };
     engine::SkinnedMeshRenderer* lid = eyelid.Get();
     if (!lid) return;
-    engine::Scene* scene = GetScene();
-    const float step = kEyelidSpeed * (scene ? scene->Clock().deltaTime : 0.0f);
-    const ExpressionStep moved = StepExpression<S>(_eyelidStatus, _eyelidCloseRatio, step, kLegs);
-    if (moved == ExpressionStep::Resting) return;
-    if (moved == ExpressionStep::Arrived) EndEyelidBlendShapeAnimation();
-    lid->SetBlendShapeWeight(0, _eyelidCloseRatio);
+    if (StepBlendShape<S>(*this, *lid, kEyelidSpeed, _eyelidStatus, _eyelidCloseRatio, kLegs) ==
+        ExpressionStep::Arrived)
+        EndEyelidBlendShapeAnimation();
 }
 
 void Eye::EndEyelidBlendShapeAnimation() {

@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include "engine/log/log.h"
-#include "engine/scene/scene.h"
 #include "game/core/optional_manager.h"
 #include "game/face/expression_motion.h"
 #include "game/face/face_parts.h"
@@ -73,12 +72,9 @@ void Mouth::UpdateLipBlendShape() {
     };
     engine::SkinnedMeshRenderer* mesh = lip.Get();
     if (!mesh) return;
-    engine::Scene* scene = GetScene();
-    const float step = kLipSpeed * (scene ? scene->Clock().deltaTime : 0.0f);
-    const ExpressionStep moved = StepExpression<S>(_lipStatus, _lipSmileRatio, step, kLegs);
-    if (moved == ExpressionStep::Resting) return;
-    if (moved == ExpressionStep::Arrived) EndLipBlendShapeAnimation();
-    mesh->SetBlendShapeWeight(0, _lipSmileRatio);
+    if (StepBlendShape<S>(*this, *mesh, kLipSpeed, _lipStatus, _lipSmileRatio, kLegs) ==
+        ExpressionStep::Arrived)
+        EndLipBlendShapeAnimation();
 }
 
 void Mouth::EndLipBlendShapeAnimation() {
