@@ -77,4 +77,27 @@ void AfterHold(T& component, float seconds, void (T::*then)(), engine::TweenHand
                  });
 }
 
+// A pose that undoes itself: armed when asked for, it waits until the pose is reached,
+// holds it for a moment and then calls back; a final look calls it off.
+class HeldPose {
+  public:
+    void Arm() { _armed = true; }
+    bool Armed() const { return _armed; }
+    // Starts the hold if armed; call it once the pose is reached.
+    template <class T>
+    void HoldIfArmed(T& component, float seconds, void (T::*then)()) {
+        if (!_armed) return;
+        _armed = false;
+        AfterHold(component, seconds, then, _tween);
+    }
+    void Cancel() {
+        _armed = false;
+        _tween.Kill();
+    }
+
+  private:
+    bool _armed = false;
+    engine::TweenHandle _tween;  // the pending undo
+};
+
 }  // namespace game

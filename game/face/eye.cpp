@@ -44,7 +44,7 @@ void Eye::OpenEyelid() {
 
 void Eye::WinkEyelid() {
     if (!eyelid) return;
-    _eyelidWinkScheduled = true;
+    _wink.Arm();
     CloseEyelid();
 }
 
@@ -60,7 +60,7 @@ void Eye::FaceParts_OnFixedOnFace() {
 void Eye::Game_OnEnded(bool success) {
     if (!success) {
         // A failed face's wide eyes are final: a wink under way must not reopen them.
-        CancelWink();
+        _wink.Cancel();
         SpreadEyelid();
     } else if (isLeft) {
         // The right eye stays open: a wink at the player. A wink already under way
@@ -89,15 +89,8 @@ void Eye::UpdateEyelidBlendShape() {
 }
 
 void Eye::EndEyelidBlendShapeAnimation() {
-    if (_eyelidStatus != EyelidShapeStatus::Close || !_eyelidWinkScheduled) return;
-    _eyelidWinkScheduled = false;
-    AfterHold(*this, kWinkHoldSeconds, &Eye::OpenEyelid, _reopenTween);
-}
-
-void Eye::CancelWink() {
-    // The result's look is final: a wink under way must not reopen the lid after it.
-    _eyelidWinkScheduled = false;
-    _reopenTween.Kill();
+    if (_eyelidStatus == EyelidShapeStatus::Close)
+        _wink.HoldIfArmed(*this, kWinkHoldSeconds, &Eye::OpenEyelid);
 }
 
 void Eye::Reflect(engine::FieldVisitor& v) {

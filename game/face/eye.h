@@ -7,7 +7,7 @@
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
-#include "engine/time/tween.h"
+#include "game/face/expression_motion.h"
 
 namespace game {
 
@@ -44,7 +44,7 @@ class Eye : public engine::Component {
 
     EyelidShapeStatus Status() const { return _eyelidStatus; }
     float EyelidCloseRatio() const { return _eyelidCloseRatio; }
-    bool IsWinkScheduled() const { return _eyelidWinkScheduled; }
+    bool IsWinkScheduled() const { return _wink.Armed(); }
 
     void Reflect(engine::FieldVisitor& v) override;
 
@@ -57,13 +57,11 @@ class Eye : public engine::Component {
     void LookAtCamera();
     void UpdateEyelidBlendShape();
     void EndEyelidBlendShapeAnimation();
-    void CancelWink();
 
     engine::Vec3 _eyeballAngles{};  // degrees, world, read before the first frame
     float _eyelidCloseRatio = 0.0f;
-    bool _eyelidWinkScheduled = false;
     EyelidShapeStatus _eyelidStatus = EyelidShapeStatus::Open;
-    engine::TweenHandle _reopenTween;  // the wink's pending reopen
+    HeldPose _wink;  // reopens the lid after the wink
 };
 
 }  // namespace game

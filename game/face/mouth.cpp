@@ -41,7 +41,7 @@ void Mouth::ReturnLip() {
 
 void Mouth::RaiseAndReturnLip() {
     if (!lip) return;
-    _lipAnimScheduled = true;
+    _smile.Arm();
     RaiseLip();
 }
 
@@ -55,7 +55,8 @@ void Mouth::FaceParts_OnFixedOnFace() {
 }
 
 void Mouth::Game_OnEnded(bool success) {
-    CancelSmile();
+    // The result's look is final: a smile under way must not return the lips after it.
+    _smile.Cancel();
     if (success) {
         RaiseLip();
     } else {
@@ -78,15 +79,8 @@ void Mouth::UpdateLipBlendShape() {
 }
 
 void Mouth::EndLipBlendShapeAnimation() {
-    if (_lipStatus != LipShapeStatus::Up || !_lipAnimScheduled) return;
-    _lipAnimScheduled = false;
-    AfterHold(*this, kSmileHoldSeconds, &Mouth::ReturnLip, _returnTween);
-}
-
-void Mouth::CancelSmile() {
-    // The result's look is final: a smile under way must not return the lips after it.
-    _lipAnimScheduled = false;
-    _returnTween.Kill();
+    if (_lipStatus == LipShapeStatus::Up)
+        _smile.HoldIfArmed(*this, kSmileHoldSeconds, &Mouth::ReturnLip);
 }
 
 void Mouth::Reflect(engine::FieldVisitor& v) {

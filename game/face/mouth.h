@@ -6,7 +6,7 @@
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
-#include "engine/time/tween.h"
+#include "game/face/expression_motion.h"
 
 namespace game {
 
@@ -41,7 +41,7 @@ class Mouth : public engine::Component {
 
     LipShapeStatus Status() const { return _lipStatus; }
     float LipSmileRatio() const { return _lipSmileRatio; }
-    bool IsLipAnimScheduled() const { return _lipAnimScheduled; }
+    bool IsLipAnimScheduled() const { return _smile.Armed(); }
 
     void Reflect(engine::FieldVisitor& v) override;
 
@@ -53,12 +53,10 @@ class Mouth : public engine::Component {
   private:
     void UpdateLipBlendShape();
     void EndLipBlendShapeAnimation();
-    void CancelSmile();
 
     float _lipSmileRatio = 0.0f;
-    bool _lipAnimScheduled = false;
     LipShapeStatus _lipStatus = LipShapeStatus::Flat;
-    engine::TweenHandle _returnTween;  // the smile's pending return
+    HeldPose _smile;  // returns the lips after the smile
 };
 
 }  // namespace game
