@@ -19,11 +19,12 @@ packages=(
 if [[ "${FACESLING_WEB:-0}" == "1" ]]; then
   # brotli: the web bundle's precompressed .br files.
   packages+=(emscripten node-acorn chromium brotli)
-  # A machine may already have a Node.js of its own (with npm inside it) that
-  # conflicts with Debian's npm package: only ask for what is missing.
-  command -v node >/dev/null || packages+=(nodejs)
-  command -v npm >/dev/null || packages+=(npm)
 fi
+# Node.js runs the glTF validator and fixture tests on every run, the browser tests
+# too. A machine may already have a Node.js of its own (with npm inside it) that
+# conflicts with Debian's npm package: only ask for what is missing.
+command -v node >/dev/null || packages+=(nodejs)
+command -v npm >/dev/null || packages+=(npm)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -79,8 +79,8 @@ void ApplyFaceCulling(Material::Cull cull, const Mat4& model) {
 }  // namespace
 
 void SceneRenderer::SetLitUniforms(ShaderProgram& p, const Renderer& renderer,
-                                   const ModelMatrices& model, Material& m,
-                                   const CameraView& view, bool hasVertexColors) {
+                                   const ModelMatrices& model, Material& m, const CameraView& view,
+                                   bool hasVertexColors) {
     p.Use();
     p.Set("uModel", model.model);
     p.Set("uNormalMatrix", model.normal);

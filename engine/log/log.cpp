@@ -28,15 +28,21 @@ void Log::Write(LogLevel level, std::string_view text) {
     for (LogSink* sink : s.sinks) sink->Write(level, text);
 }
 
-void Log::AddSink(LogSink* sink) { State().sinks.push_back(sink); }
+void Log::AddSink(LogSink* sink) {
+    State().sinks.push_back(sink);
+}
 
 void Log::RemoveSink(LogSink* sink) {
     auto& v = State().sinks;
     v.erase(std::remove(v.begin(), v.end(), sink), v.end());
 }
 
-void Log::SetStderrLevel(LogLevel level) { State().stderrLevel = level; }
-LogLevel Log::StderrLevel() { return State().stderrLevel; }
+void Log::SetStderrLevel(LogLevel level) {
+    State().stderrLevel = level;
+}
+LogLevel Log::StderrLevel() {
+    return State().stderrLevel;
+}
 
 bool Log::ParseLevel(std::string_view text, LogLevel& out) {
     static constexpr std::pair<std::string_view, LogLevel> kNames[] = {
@@ -55,10 +61,14 @@ bool Log::ParseLevel(std::string_view text, LogLevel& out) {
 
 const char* Log::LevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
-        default: return "off";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
+        default:
+            return "off";
     }
 }
 

@@ -6,8 +6,8 @@
 namespace engine {
 
 bool Color::operator==(Color o) const {
-    return std::fabs(r - o.r) < 1e-5f && std::fabs(g - o.g) < 1e-5f &&
-           std::fabs(b - o.b) < 1e-5f && std::fabs(a - o.a) < 1e-5f;
+    return std::fabs(r - o.r) < 1e-5f && std::fabs(g - o.g) < 1e-5f && std::fabs(b - o.b) < 1e-5f &&
+           std::fabs(a - o.a) < 1e-5f;
 }
 
 Color Color::Lerp(Color a, Color b, float t) {
@@ -42,12 +42,18 @@ Color Color::HSVToRGB(float h, float s, float v) {
     float f = k - std::floor(k);
     float p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
     switch (sector) {
-        case 0: return {v, t, p};
-        case 1: return {q, v, p};
-        case 2: return {p, v, t};
-        case 3: return {p, q, v};
-        case 4: return {t, p, v};
-        default: return {v, p, q};
+        case 0:
+            return {v, t, p};
+        case 1:
+            return {q, v, p};
+        case 2:
+            return {p, v, t};
+        case 3:
+            return {p, q, v};
+        case 4:
+            return {t, p, v};
+        default:
+            return {v, p, q};
     }
 }
 

@@ -40,7 +40,9 @@ struct Quat {
     Vec3 operator*(Vec3 v) const;
 
     // Same rotation (q and -q are the same turn).
-    bool operator==(Quat o) const { return Dot(*this, o) > 0.999999f || Dot(*this, o) < -0.999999f; }
+    bool operator==(Quat o) const {
+        return Dot(*this, o) > 0.999999f || Dot(*this, o) < -0.999999f;
+    }
     bool operator!=(Quat o) const { return !(*this == o); }
 };
 

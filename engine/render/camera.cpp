@@ -72,8 +72,8 @@ Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
 
 Vec3 Camera::ViewportToWorldPoint(Vec3 viewport) const {
     float distance = viewport.z;
-    float halfHeight =
-        IsOrthographic() ? orthographicSize : portable::Tan(fieldOfView * kDeg2Rad * 0.5f) * distance;
+    float halfHeight = IsOrthographic() ? orthographicSize
+                                        : portable::Tan(fieldOfView * kDeg2Rad * 0.5f) * distance;
     float halfWidth = halfHeight * Aspect();
     Vec3 view{(viewport.x * 2.0f - 1.0f) * halfWidth, (viewport.y * 2.0f - 1.0f) * halfHeight,
               distance};

@@ -4,9 +4,13 @@
 
 namespace engine {
 
-Transform& Component::GetTransform() const { return owner_->GetTransform(); }
+Transform& Component::GetTransform() const {
+    return owner_->GetTransform();
+}
 
-Scene* Component::GetScene() const { return owner_ ? owner_->GetScene() : nullptr; }
+Scene* Component::GetScene() const {
+    return owner_ ? owner_->GetScene() : nullptr;
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled || destroyed_) return;

@@ -17,7 +17,7 @@ class SceneObject;
 class Transform;
 
 class Component : public Object {
-public:
+  public:
     static constexpr const char* kKindName = "Component";
 
     ~Component() override = default;
@@ -44,7 +44,7 @@ public:
     void StopRoutine(RoutineHandle handle);
     void StopAllRoutines();
 
-protected:
+  protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
@@ -53,32 +53,34 @@ protected:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
-private:
+  private:
     friend class Scene;
     friend class SceneObject;
 
     SceneObject* owner_ = nullptr;
-    bool enabled_ = true;         // the component's own flag
-    bool awoken_ = false;         // creation step ran
-    bool live_ = false;           // OnEnable ran and OnDisable has not (yet)
+    bool enabled_ = true;  // the component's own flag
+    bool awoken_ = false;  // creation step ran
+    bool live_ = false;    // OnEnable ran and OnDisable has not (yet)
     bool started_ = false;
     bool startQueued_ = false;
     bool destroyed_ = false;
-    size_t sceneIndex_ = 0;       // position in the scene's update list
+    size_t sceneIndex_ = 0;  // position in the scene's update list
 };
 
 }  // namespace engine
 
 // Declares the type name and factory a component needs for reflection and copies.
-#define FACESLING_COMPONENT(Type)                                             \
-public:                                                                       \
-    static constexpr const char* kKindName = #Type;                           \
-    const char* TypeName() const override { return #Type; }                   \
-    std::unique_ptr<::engine::Component> NewEmpty() const override {          \
-        return std::make_unique<Type>();                                      \
-    }                                                                         \
-                                                                              \
-private:
+#define FACESLING_COMPONENT(Type)                                    \
+  public:                                                            \
+    static constexpr const char* kKindName = #Type;                  \
+    const char* TypeName() const override {                          \
+        return #Type;                                                \
+    }                                                                \
+    std::unique_ptr<::engine::Component> NewEmpty() const override { \
+        return std::make_unique<Type>();                             \
+    }                                                                \
+                                                                     \
+  private:
 
 #include "engine/scene/scene_object.h"
 

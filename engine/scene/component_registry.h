@@ -14,7 +14,7 @@
 namespace engine {
 
 class ComponentRegistry {
-public:
+  public:
     using Factory = std::unique_ptr<Component> (*)();
 
     template <class T>
@@ -34,7 +34,7 @@ public:
         return out;
     }
 
-private:
+  private:
     std::unordered_map<std::string, Factory> factories_;
 };
 

@@ -7,7 +7,7 @@ namespace engine {
 namespace {
 
 class Recorder final : public FieldVisitor {
-public:
+  public:
     explicit Recorder(std::vector<FieldTape::Value>& out) : out_(out) {}
     void Field(std::string_view, bool& v) override { out_.emplace_back(v); }
     void Field(std::string_view, int& v) override { out_.emplace_back(v); }
@@ -31,12 +31,12 @@ public:
         for (size_t i = 0; i < list.Size(); ++i) list.VisitElement(i, *this);
     }
 
-private:
+  private:
     std::vector<FieldTape::Value>& out_;
 };
 
 class Player final : public FieldVisitor {
-public:
+  public:
     Player(const std::vector<FieldTape::Value>& in, const FieldTape::ObjectMap& remap)
         : in_(in), remap_(remap) {}
     template <class T>
@@ -72,7 +72,7 @@ public:
         for (size_t i = 0; i < n; ++i) list.VisitElement(i, *this);
     }
 
-private:
+  private:
     const std::vector<FieldTape::Value>& in_;
     const FieldTape::ObjectMap& remap_;
     size_t at_ = 0;

@@ -12,7 +12,7 @@
 namespace engine {
 
 class FieldTape {
-public:
+  public:
     using ObjectMap = std::unordered_map<const Object*, Object*>;
 
     void Record(class Component& source);
@@ -28,7 +28,7 @@ public:
     using Value = std::variant<bool, int, float, std::string, Vec2, Vec3, Quat, Color, RefValue,
                                AssetValue, size_t>;
 
-private:
+  private:
     std::vector<Value> values_;
 };
 

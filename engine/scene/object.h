@@ -12,7 +12,7 @@ struct LifeSlot {
 };
 
 class Object {
-public:
+  public:
     Object() : life_(std::make_shared<LifeSlot>()) {}
     virtual ~Object() = default;
     Object(const Object&) = delete;
@@ -21,10 +21,10 @@ public:
     bool IsAlive() const { return life_->alive; }
     const std::shared_ptr<LifeSlot>& Life() const { return life_; }
 
-protected:
+  protected:
     void MarkDestroyed() { life_->alive = false; }
 
-private:
+  private:
     std::shared_ptr<LifeSlot> life_;
 };
 

@@ -11,7 +11,7 @@ namespace engine {
 
 // Type-erased face of a Ref, used by reflection (loading, copying, remapping).
 class RefBase {
-public:
+  public:
     virtual ~RefBase() = default;
 
     Object* Target() const { return life_ && life_->alive ? target_ : nullptr; }
@@ -33,7 +33,7 @@ public:
     virtual bool Accepts(const Object* o) const = 0;
     virtual const char* ExpectedKind() const = 0;
 
-protected:
+  protected:
     virtual void SetTarget(Object* o) = 0;
     void Store(Object* o, void* typed) {
         target_ = o;
@@ -42,7 +42,7 @@ protected:
     }
     void* Typed() const { return life_ && life_->alive ? typed_ : nullptr; }
 
-private:
+  private:
     Object* target_ = nullptr;
     void* typed_ = nullptr;
     std::shared_ptr<LifeSlot> life_;
@@ -50,7 +50,7 @@ private:
 
 template <class T>
 class Ref final : public RefBase {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* p) { Set(p); }
@@ -75,15 +75,13 @@ public:
     bool operator==(const Ref& o) const { return Get() == o.Get(); }
     bool operator==(const T* p) const { return Get() == p; }
 
-    bool Accepts(const Object* o) const override {
-        return dynamic_cast<const T*>(o) != nullptr;
-    }
+    bool Accepts(const Object* o) const override { return dynamic_cast<const T*>(o) != nullptr; }
     const char* ExpectedKind() const override { return T::kKindName; }
 
-protected:
+  protected:
     void SetTarget(Object* o) override { Set(dynamic_cast<T*>(o)); }
 
-private:
+  private:
     void Set(T* p) {
         if (p == nullptr)
             Store(nullptr, nullptr);

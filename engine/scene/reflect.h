@@ -22,20 +22,20 @@ class FieldVisitor;
 // A loaded asset referenced by path (mesh, material, clip, sprite, prefab).
 // The concrete handle knows how to resolve its path through the resources.
 class AssetHandleBase {
-public:
+  public:
     virtual ~AssetHandleBase() = default;
     virtual const char* AssetKind() const = 0;
     const std::string& Path() const { return path_; }
     // Shares the other handle's path and loaded asset (same concrete type only).
     virtual void CopyFrom(const AssetHandleBase& other) = 0;
 
-protected:
+  protected:
     std::string path_;
 };
 
 // A list field seen without its element type.
 class ListAccess {
-public:
+  public:
     virtual ~ListAccess() = default;
     virtual size_t Size() const = 0;
     virtual void Resize(size_t n) = 0;
@@ -44,7 +44,7 @@ public:
 };
 
 class FieldVisitor {
-public:
+  public:
     virtual ~FieldVisitor() = default;
     virtual void Field(std::string_view name, bool& v) = 0;
     virtual void Field(std::string_view name, int& v) = 0;
@@ -75,7 +75,7 @@ namespace detail {
 
 template <class T>
 class VectorListAccess final : public ListAccess {
-public:
+  public:
     explicit VectorListAccess(std::vector<T>& v) : v_(v) {}
     size_t Size() const override { return v_.size(); }
     void Resize(size_t n) override { v_.resize(n); }
@@ -89,7 +89,7 @@ public:
         }
     }
 
-private:
+  private:
     std::vector<T>& v_;
 };
 

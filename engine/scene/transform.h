@@ -11,7 +11,7 @@ namespace engine {
 class SceneObject;
 
 class Transform {
-public:
+  public:
     explicit Transform(SceneObject& owner) : owner_(&owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -48,9 +48,7 @@ public:
     Mat4 LocalToWorld() const;
     Mat4 WorldToLocal() const { return LocalToWorld().Inverse(); }
     Vec3 TransformPoint(Vec3 local) const { return LocalToWorld().MultiplyPoint3x4(local); }
-    Vec3 InverseTransformPoint(Vec3 world) const {
-        return WorldToLocal().MultiplyPoint3x4(world);
-    }
+    Vec3 InverseTransformPoint(Vec3 world) const { return WorldToLocal().MultiplyPoint3x4(world); }
     Vec3 TransformDirection(Vec3 d) const { return Rotation() * d; }
     Vec3 InverseTransformDirection(Vec3 d) const { return Quat::Inverse(Rotation()) * d; }
 
@@ -65,7 +63,7 @@ public:
         localScale_ = o.localScale_;
     }
 
-private:
+  private:
     SceneObject* owner_;
     Vec3 localPosition_{};
     Quat localRotation_{};

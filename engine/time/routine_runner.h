@@ -14,7 +14,7 @@ namespace engine {
 class Component;
 
 class RoutineRunner {
-public:
+  public:
     // Runs the first step now; keeps the routine while it asks to wait.
     RoutineHandle Start(Component& owner, RoutineStep step, float now);
     void Stop(RoutineHandle handle);
@@ -25,7 +25,7 @@ public:
     bool IsRunning(RoutineHandle handle) const;
     size_t Count() const;
 
-private:
+  private:
     struct Entry {
         std::uint64_t id = 0;
         const Component* owner = nullptr;

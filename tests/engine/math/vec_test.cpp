@@ -54,13 +54,11 @@ TEST(MathUtil, RoundToIntSaturatesOutsideTheIntRangeAndSendsNanToZero) {
         int expected;
     };
     const float inf = std::numeric_limits<float>::infinity();
-    const Case cases[] = {{std::numeric_limits<float>::quiet_NaN(), 0},
-                          {inf, std::numeric_limits<int>::max()},
-                          {-inf, std::numeric_limits<int>::min()},
-                          {3e9f, std::numeric_limits<int>::max()},
-                          {-3e9f, std::numeric_limits<int>::min()},
-                          {2147483520.0f, 2147483520},
-                          {-2147483648.0f, std::numeric_limits<int>::min()}};
+    const Case cases[] = {
+        {std::numeric_limits<float>::quiet_NaN(), 0},     {inf, std::numeric_limits<int>::max()},
+        {-inf, std::numeric_limits<int>::min()},          {3e9f, std::numeric_limits<int>::max()},
+        {-3e9f, std::numeric_limits<int>::min()},         {2147483520.0f, 2147483520},
+        {-2147483648.0f, std::numeric_limits<int>::min()}};
     for (const Case& c : cases) EXPECT_EQ(RoundToInt(c.v), c.expected) << c.v;
 }
 

@@ -51,9 +51,16 @@ TEST_F(ScoreManagerTest, StarsAndBarTargetFollowTheTotal) {
         float barTarget;
     };
     const Case cases[] = {
-        {0, 0, 0.0f},   {54, 0, 0.54f}, {55, 1, 0.55f}, {69, 1, 0.69f}, {70, 2, 0.7f},
-        {89, 2, 0.89f}, {90, 3, 0.9f},  {100, 3, 1.0f}, {-12, 0, 0.0f},  // a negative total keeps
-                                                                         // the bar at 0
+        {0, 0, 0.0f},
+        {54, 0, 0.54f},
+        {55, 1, 0.55f},
+        {69, 1, 0.69f},
+        {70, 2, 0.7f},
+        {89, 2, 0.89f},
+        {90, 3, 0.9f},
+        {100, 3, 1.0f},
+        {-12, 0, 0.0f},  // a negative total keeps
+                         // the bar at 0
         {130, 3, 1.0f},  // above the full score: the bar stops at 1, the stars don't care
     };
     for (const Case& c : cases) {
