@@ -6,7 +6,12 @@ endif()
 if(FACESLING_TESTS)
   find_package(GTest REQUIRED)
 endif()
-find_package(benchmark QUIET)
+# Required when benchmarks are built: bench/run and the README's figures need every one
+# of them, so a missing library stops here rather than leaving them out unnoticed
+# (-DFACESLING_BENCH=OFF builds without them).
+if(FACESLING_BUILD_BENCH)
+  find_package(benchmark REQUIRED)
+endif()
 find_package(Threads REQUIRED)
 find_package(fmt REQUIRED)
 find_package(nlohmann_json REQUIRED)

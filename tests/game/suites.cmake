@@ -7,6 +7,4 @@ add_test(NAME GameLayers.IncludesPointDownTheLayers
          COMMAND python3 ${PROJECT_SOURCE_DIR}/scripts/folder_graph.py --check)
 
 # The app's own pieces (the page's arguments) are tested with the logic.
-if(TARGET game_tests AND TARGET game_app)
-  target_link_libraries(game_tests PRIVATE game_app)
-endif()
+target_link_libraries(game_tests PRIVATE game_app)

@@ -1,9 +1,6 @@
 # Robustness: inputs the fuzzers found (kept as regression cases), crash-safe saves,
 # replay determinism, and the long soak run of the real game (its own test, labelled
 # "soak", so a quick local run can leave it out with ctest -LE soak).
-if(NOT TARGET game_app OR NOT TARGET facesling)
-  return()
-endif()
 set(robustness_defs
   FACESLING_EXE="$<TARGET_FILE:facesling>"
   FACESLING_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets"

@@ -36,10 +36,9 @@ if(NOT FACESLING_SANITIZE)
              COMMAND ${FACESLING_NODE} --test --test-concurrency=1 ${web_test_files}
              WORKING_DIRECTORY ${CMAKE_CURRENT_LIST_DIR})
     # The replay test records its touch stream with this build's native executable.
-    set(web_env "FACESLING_WEB_BUILD=${FACESLING_WEB_BUILD_DIR};FACESLING_CHROMIUM=${FACESLING_CHROMIUM}")
-    if(TARGET facesling)
-      list(APPEND web_env "FACESLING_NATIVE_EXE=$<TARGET_FILE:facesling>")
-    endif()
+    set(web_env "FACESLING_WEB_BUILD=${FACESLING_WEB_BUILD_DIR}"
+                "FACESLING_CHROMIUM=${FACESLING_CHROMIUM}"
+                "FACESLING_NATIVE_EXE=$<TARGET_FILE:facesling>")
     set_tests_properties(web_browser_tests PROPERTIES
       LABELS web_browser_tests TIMEOUT 900 PROCESSORS 4 ENVIRONMENT "${web_env}")
   endif()

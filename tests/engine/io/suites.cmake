@@ -2,6 +2,4 @@ facesling_test_suite(engine_io_tests
   DIRS engine/io engine/input
   LIBS engine_io)
 # The media fixtures encode PNGs with stb_image_write.
-if(TARGET engine_io_tests)
-  target_include_directories(engine_io_tests SYSTEM PRIVATE ${FACESLING_STB_INCLUDE_DIR})
-endif()
+target_include_directories(engine_io_tests SYSTEM PRIVATE ${FACESLING_STB_INCLUDE_DIR})
