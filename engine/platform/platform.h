@@ -30,6 +30,7 @@ enum class ExitCode : int {
     ScreenshotFailed = 5,  // --screenshot: the run ended before its time, or the PNG failed
     SetupFailed = 6,       // the assets, the save file or the first scene could not be set up
     BotUnfinished = 7,     // --levels: the bot did not finish them in the frames allowed
+    OutputFailed = 8,      // --record or --probe: the file could not be written at the end
 };
 
 // For main()'s return value.

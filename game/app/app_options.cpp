@@ -110,7 +110,8 @@ ParsedOptions ParseAppOptions(int argc, const char* const* argv) {
         return result;
     };
     // A path given empty is a mistake (an unset shell variable, say), not "the default".
-    for (const char* flag : {"--prefs", "--assets", "--screenshot", "--record", "--replay"}) {
+    for (const char* flag :
+         {"--prefs", "--assets", "--screenshot", "--record", "--replay", "--probe"}) {
         if (app.count(flag) == 0) continue;
         const std::string& value = app[flag]->as<std::string>();
         if (value.empty()) return fail(std::string(flag) + " needs a path (got an empty one)");

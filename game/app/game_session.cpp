@@ -61,9 +61,7 @@ std::optional<std::filesystem::path> GameSession::FindAssets(const std::string& 
 GameSession::GameSession(const AppOptions& options) : options_(options) {}
 
 GameSession::~GameSession() {
-    SaveRecording();
-    if (!options_.probePath.empty())
-        WriteProbeFile(options_.probePath, NativeProbeJson(*scene_, framesRun_));
+    if (!areEndFilesWritten_) WriteEndFiles();
     scene_.reset();  // sources and managers go before the services they use
     if (prefs_) engine::PreferenceStore::SetActive(nullptr);
 }
@@ -187,7 +185,9 @@ engine::ExitCode GameSession::Run(engine::Platform& platform) {
         SetAudioBackend(std::move(sound));
     engine::ExitCode ran = platform.Run(*scene_, Callbacks());
     platform.Close();
-    return ran != engine::ExitCode::Ok ? ran : Result();
+    const bool isWritten = WriteEndFiles();
+    if (ran != engine::ExitCode::Ok) return ran;
+    return isWritten ? Result() : engine::ExitCode::OutputFailed;
 }
 
 engine::ExitCode GameSession::Result() const {
@@ -206,6 +206,14 @@ long long GameSession::HeadlessFrameLimit(const AppOptions& o) {
 bool GameSession::SaveRecording() {
     if (!recording_) return true;
     return recording_->Save(options_.recordPath);
+}
+
+bool GameSession::WriteEndFiles() {
+    areEndFilesWritten_ = true;
+    const bool isRecordWritten = SaveRecording();
+    if (options_.probePath.empty()) return isRecordWritten;
+    return WriteProbeFile(options_.probePath, NativeProbeJson(*scene_, framesRun_)) &&
+           isRecordWritten;
 }
 
 bool GameSession::IsDone() const {

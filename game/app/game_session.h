@@ -52,9 +52,10 @@ class GameSession {
     // One frame through the same callbacks, for loops that step the game themselves
     // (tests, benchmarks): the screen stays as it is, no pointer.
     void Frame(float dt);
-    // Opens `platform`, takes its sound device when it opened one, and runs frames
-    // until the run is over: the port's failure, BotUnfinished when --levels were not
-    // all played, else Ok.
+    // Opens `platform`, takes its sound device when it opened one, runs frames until
+    // the run is over and writes the --record and --probe files: the port's failure,
+    // OutputFailed when one of those files could not be written, BotUnfinished when
+    // --levels were not all played, else Ok.
     engine::ExitCode Run(engine::Platform& platform);
     // How a finished run went on the game's side: BotUnfinished (logged) when the bot
     // did not finish --levels, else Ok.
@@ -64,6 +65,9 @@ class GameSession {
     static long long HeadlessFrameLimit(const AppOptions& options);
     // Writes the --record file now (the session also does it when it ends).
     bool SaveRecording();
+    // Writes the --record and --probe files; false (logged) when one could not be. Run
+    // does it, else the session's end.
+    bool WriteEndFiles();
     // The bot has finished the levels it was asked for.
     bool IsDone() const;
     const AppOptions& Options() const { return options_; }
@@ -97,6 +101,7 @@ class GameSession {
     std::optional<engine::FrameLoop> loop_;         // Frame()'s
     std::optional<engine::TouchReplay> recording_;  // --record: written when the run ends
     long long framesRun_ = 0;
+    bool areEndFilesWritten_ = false;
 };
 
 }  // namespace game

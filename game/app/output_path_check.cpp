@@ -74,7 +74,9 @@ std::string CheckOutputFile(const char* flag, const std::string& path) {
 
 std::string CheckOutputPaths(const AppOptions& options) {
     if (std::string e = CheckOutputFile("--record", options.recordPath); !e.empty()) return e;
-    return CheckOutputFile("--screenshot", options.screenshotPath);
+    if (std::string e = CheckOutputFile("--screenshot", options.screenshotPath); !e.empty())
+        return e;
+    return CheckOutputFile("--probe", options.probePath);
 }
 
 }  // namespace game

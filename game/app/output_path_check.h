@@ -1,6 +1,6 @@
 #pragma once
 // CheckOutputPaths: before any play, whether the files the run will write at its end
-// (--record, --screenshot) can be written, so a run that could not keep its result
+// (--record, --screenshot, --probe) can be written, so a run that could not keep its result
 // stops at once with the reason instead of playing through to a silent loss.
 
 #include <string>

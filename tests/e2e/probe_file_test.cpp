@@ -52,12 +52,17 @@ TEST(ProbeFile, APerfectLevelLeavesEveryPartFixedAndDrawnOnItsPlace) {
     fs::remove_all(dir);
 }
 
-TEST(ProbeFile, AnUnwritablePlaceDoesNotStopTheRun) {
-    const e2e::GameRun run =
-        e2e::RunGame({"--headless", "--frames", "5", "--prefs", "/dev/null/prefs.json", "--probe",
-                      "/dev/null/cannot/probe.json"});
+// A save that cannot be written keeps the run going (progress stays in memory), and
+// its probe is written all the same.
+TEST(ProbeFile, AnUnwritableSaveStopsNeitherTheRunNorItsProbe) {
+    const fs::path probe =
+        fs::temp_directory_path() / ("facesling-probe-" + std::to_string(getpid()) + ".json");
+    fs::remove(probe);
+    const e2e::GameRun run = e2e::RunGame({"--headless", "--frames", "5", "--prefs",
+                                           "/dev/null/prefs.json", "--probe", probe.string()});
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_FALSE(fs::exists("/dev/null/cannot/probe.json"));
+    EXPECT_TRUE(fs::exists(probe));
+    fs::remove(probe);
 }
 
 }  // namespace
