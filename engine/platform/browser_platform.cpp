@@ -254,6 +254,9 @@ void BrowserPlatform::DrawFrame(Scene& scene) {
         OnContextLost();
         return;
     }
+    // Nothing new: the canvas keeps its last picture as long as this frame leaves the
+    // WebGL drawing buffer alone.
+    if (!loop_->ShouldDraw(scene, framebufferWidth_, framebufferHeight_)) return;
     RenderTarget::BindWindow();
     renderer_->Render(scene, framebufferWidth_, framebufferHeight_);
     if (!hasDrawnFirstFrame_) {
@@ -324,6 +327,7 @@ void BrowserPlatform::OnContextRestored() {
     }
     renderer_ = std::move(fresh);
     isContextLost_ = false;
+    if (loop_) loop_->ForgetPicture();
     Log::Info("WebGL context restored; graphics rebuilt");
     web::ShowPageNotice(web::kNoticeGraphicsRestored, "");
 }

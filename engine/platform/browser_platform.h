@@ -4,7 +4,8 @@
 // (each finger with its id) and the mouse as touches, saved progress in local storage,
 // sound through the browser's OpenAL, a clear page notice when WebGL is missing or
 // its context is lost, and a new renderer when the context comes back. The page (HTML
-// shell) owns layout and how notices look.
+// shell) owns layout and how notices look. A frame whose picture would not change is
+// not drawn: the canvas keeps the last one.
 //
 // With a fixed step (replays, which must not depend on real time) each browser frame
 // runs as many game frames as fit in a time budget, however many that is, and draws
@@ -77,6 +78,10 @@ class BrowserPlatform final : public Platform {
     bool IsContextLost() const { return isContextLost_; }
     // Browser frames so far (a fixed-step batch counts once).
     int BrowserFrames() const { return browserFrames_; }
+    // Frames drawn, and frames left undrawn with nothing new to show (the canvas kept
+    // the last picture). A fixed-step batch's undrawn frames are neither.
+    long long FramesDrawn() const { return loop_ ? loop_->FramesDrawn() : 0; }
+    long long FramesSkipped() const { return loop_ ? loop_->FramesSkipped() : 0; }
 
     // For the browser's callbacks.
     void Tick();

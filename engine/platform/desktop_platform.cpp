@@ -9,13 +9,11 @@
 #include <GLFW/glfw3.h>
 
 #include "engine/audio/audio_backend.h"
-#include "engine/gfx/frame_fingerprint.h"
 #include "engine/gfx/gl.h"
 #include "engine/gfx/gl_driver.h"
 #include "engine/gfx/png_writer.h"
 #include "engine/gfx/render_target.h"
 #include "engine/log/log.h"
-#include "engine/platform/frame_loop.h"
 #include "engine/platform/frame_pacer.h"
 #include "engine/platform/openal_audio_backend.h"
 
@@ -140,7 +138,7 @@ ExitCode DesktopPlatform::Run(Scene& scene, FrameCallbacks callbacks) {
     // A window keeps to the display's rate: vsync may already hold each swap to it, but a
     // frame with nothing new is not swapped, and some drivers never wait.
     FramePacer pacer(desc_.paceFps > 0.0 ? desc_.paceFps : DisplayRate());
-    FrameLoop loop(std::move(callbacks));
+    FrameLoop& loop = loop_.emplace(std::move(callbacks));
     double last = glfwGetTime();
     bool isRunning = !loop.IsDone();
     while (isRunning && !window_.ShouldClose() &&
@@ -157,8 +155,8 @@ ExitCode DesktopPlatform::Run(Scene& scene, FrameCallbacks callbacks) {
         double wait = pacer.WaitAfterFrame(glfwGetTime());
         if (wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
     }
-    Log::Info(fmt::format("Frames: {} drawn, {} skipped with nothing new to draw", framesDrawn_,
-                          framesSkipped_));
+    Log::Info(fmt::format("Frames: {} drawn, {} skipped with nothing new to draw",
+                          loop.FramesDrawn(), loop.FramesSkipped()));
     scene.SetRenderHook({});
     if (!desc_.screenshotFile.empty() && !hasTakenScreenshot_) {
         Log::Error(fmt::format("Screenshot {}: the run ended before game time {} s",
@@ -174,21 +172,15 @@ void DesktopPlatform::DrawFrame(Scene& scene) {
     bool isScreenshotDue = !desc_.screenshotFile.empty() && !hasTakenScreenshot_ &&
                            scene.Clock().time + 1e-4f >= desc_.screenshotAt;
     // The same picture as the last one drawn: the window keeps showing that one.
-    std::uint64_t fingerprint = FrameFingerprint(scene, fw, fh);
-    if (!mustDraw_ && !isScreenshotDue && fingerprint == drawnFingerprint_) {
-        ++framesSkipped_;
-        return;
-    }
-    mustDraw_ = false;
-    drawnFingerprint_ = fingerprint;
-    ++framesDrawn_;
+    if (!loop_->ShouldDraw(scene, fw, fh, isScreenshotDue)) return;
+    const bool isFirstDrawn = loop_->FramesDrawn() == 1;
     if (offscreen_)
         offscreen_->Bind();
     else
         BindWindowTarget(fw, fh);
     auto drawStarted = std::chrono::steady_clock::now();
     renderer_->Render(scene, fw, fh);
-    if (framesDrawn_ == 1) start_.firstDrawMs = MsSince(drawStarted);
+    if (isFirstDrawn) start_.firstDrawMs = MsSince(drawStarted);
     if (multisampled_ && multisampled_->Width() > 0) multisampled_->BlitToWindow();
     if (isScreenshotDue) {
         hasTakenScreenshot_ = true;
@@ -197,8 +189,8 @@ void DesktopPlatform::DrawFrame(Scene& scene) {
     if (!offscreen_) {
         auto swapStarted = std::chrono::steady_clock::now();
         window_.SwapBuffers();
-        if (framesDrawn_ == 1) start_.firstSwapMs = MsSince(swapStarted);
-        if (framesDrawn_ == 1) window_.SetSwapInterval(1);
+        if (isFirstDrawn) start_.firstSwapMs = MsSince(swapStarted);
+        if (isFirstDrawn) window_.SetSwapInterval(1);
     }
 }
 

@@ -9,10 +9,12 @@
 #include <filesystem>
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/gfx/scene_renderer.h"
 #include "engine/input/mouse_touch_source.h"
+#include "engine/platform/frame_loop.h"
 #include "engine/platform/gl_window.h"
 #include "engine/platform/platform.h"
 
@@ -54,8 +56,8 @@ class DesktopPlatform final : public Platform {
     bool HasTakenScreenshot() const { return hasTakenScreenshot_; }
     // Frames drawn, and frames whose picture would not have changed (the window kept
     // the last one).
-    int FramesDrawn() const { return framesDrawn_; }
-    int FramesSkipped() const { return framesSkipped_; }
+    long long FramesDrawn() const { return loop_ ? loop_->FramesDrawn() : 0; }
+    long long FramesSkipped() const { return loop_ ? loop_->FramesSkipped() : 0; }
     // Where the time to the first frame went (ms), logged after it.
     struct StartSplit {
         double contextMs = 0, firstShaderMs = 0, soundWaitMs = 0;
@@ -69,7 +71,9 @@ class DesktopPlatform final : public Platform {
     void OnMouseButton(int button, int action);
     void OnCursor(double x, double y);
     void OnFocus(bool isFocused);
-    void OnRefresh() { mustDraw_ = true; }
+    void OnRefresh() {
+        if (loop_) loop_->ForgetPicture();
+    }
 
   private:
     static double MsSince(std::chrono::steady_clock::time_point t);
@@ -91,13 +95,10 @@ class DesktopPlatform final : public Platform {
     std::future<std::unique_ptr<OpenAlAudioBackend>> sound_;
     std::string soundFailure_;
     MouseTouchSource mouse_;
+    std::optional<FrameLoop> loop_;  // set by Run
     long long framesRun_ = 0;
-    int framesDrawn_ = 0;
-    int framesSkipped_ = 0;
-    std::uint64_t drawnFingerprint_ = 0;
     StartSplit start_;
     std::chrono::steady_clock::time_point openedAt_;
-    bool mustDraw_ = true;  // nothing drawn yet, or the window lost its picture
     bool hasTakenScreenshot_ = false;
     bool screenshotFailed_ = false;
 };

@@ -94,9 +94,10 @@ std::string Probe(game::GameSession& session, engine::BrowserPlatform& app) {
         }
     }
     return fmt::format(
-        "{{\"frames\":{},{},\"contextLost\":{},\"framebuffer\":[{},{}],\"drag\":{},"
-        "\"head\":{},\"tray\":{},\"replay\":{}}}",
-        app.BrowserFrames(), game::StateProbeMembers(game::ProbeState(scene)), app.IsContextLost(),
+        "{{\"frames\":{},\"drawn\":{},\"skipped\":{},{},\"contextLost\":{},"
+        "\"framebuffer\":[{},{}],\"drag\":{},\"head\":{},\"tray\":{},\"replay\":{}}}",
+        app.BrowserFrames(), app.FramesDrawn(), app.FramesSkipped(),
+        game::StateProbeMembers(game::ProbeState(scene)), app.IsContextLost(),
         app.FramebufferWidth(), app.FramebufferHeight(), drag, HeadJson(scene, app),
         TrayJson(scene, app),
         ReplayJson(app, game::GameSession::HeadlessFrameLimit(session.Options()),

@@ -1,13 +1,16 @@
 // The headless port and the frame body every port shares: the callbacks' order within
-// a frame, what the port hands the game, and the two ways a run ends.
+// a frame, what the port hands the game, the two ways a run ends, and which frames a
+// drawing port draws.
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "engine/platform/frame_loop.h"
 #include "engine/platform/headless_platform.h"
+#include "engine/render/camera.h"
 #include "engine/scene/scene.h"
 
 namespace engine {
@@ -62,6 +65,59 @@ TEST(FrameLoop, OnlyTheFrameCallbackIsNeeded) {
     FrameLoop loop(c);
     EXPECT_TRUE(loop.RunFrame({}, 0.1f));
     EXPECT_EQ(frames, 1);
+}
+
+TEST(FrameLoop, DrawsAFrameOnlyWhenItsPictureWouldChange) {
+    enum class Then { Nothing, Recolour, Resize, Force, ForgetPicture, TickClock };
+    struct Step {
+        const char* what;
+        Then then;
+        bool isDrawn;
+    };
+    const Step steps[] = {
+        {"the first frame", Then::Nothing, true},
+        {"the same picture", Then::Nothing, false},
+        {"only the clock ran", Then::TickClock, false},
+        {"the background turned green", Then::Recolour, true},
+        {"green again", Then::Nothing, false},
+        {"a new framebuffer size", Then::Resize, true},
+        {"the same size again", Then::Nothing, false},
+        {"a screenshot is due", Then::Force, true},
+        {"the window lost its picture", Then::ForgetPicture, true},
+        {"nothing after the redraw", Then::Nothing, false},
+    };
+    Scene scene;
+    Camera& camera = scene.CreateObject("Camera").AddComponent<Camera>();
+    camera.backgroundColor = Color::Red();
+    FrameLoop loop(FrameCallbacks{});
+    int width = 32;
+    long long drawn = 0;
+    for (const Step& s : steps) {
+        bool isForced = false;
+        switch (s.then) {
+            case Then::Recolour:
+                camera.backgroundColor = Color::Green();
+                break;
+            case Then::Resize:
+                width = 48;
+                break;
+            case Then::Force:
+                isForced = true;
+                break;
+            case Then::ForgetPicture:
+                loop.ForgetPicture();
+                break;
+            case Then::TickClock:
+                scene.Step(0.5f);
+                break;
+            case Then::Nothing:
+                break;
+        }
+        EXPECT_EQ(loop.ShouldDraw(scene, width, 64, isForced), s.isDrawn) << s.what;
+        if (s.isDrawn) ++drawn;
+    }
+    EXPECT_EQ(loop.FramesDrawn(), drawn);
+    EXPECT_EQ(loop.FramesSkipped(), static_cast<long long>(std::size(steps)) - drawn);
 }
 
 TEST(HeadlessPlatform, RunsUntilMaxFramesOrDoneAtItsFixedStep) {
