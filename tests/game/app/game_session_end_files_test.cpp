@@ -55,10 +55,12 @@ TEST(GameSessionEndFiles, AFileThatCannotBeWrittenAtTheEndFailsTheRun) {
         desc.maxFrames = 3;
         engine::HeadlessPlatform platform(desc);
         EXPECT_EQ(session->Run(platform), c.expected);
-        if (!c.error.empty()) EXPECT_TRUE(log.Has(engine::LogLevel::Error, c.error));
+        if (!c.error.empty()) {
+            EXPECT_TRUE(log.Has(engine::LogLevel::Error, c.error));
+        }
         // What can be written still is: one lost file does not cost the other.
-        if (c.record.rfind(written, 0) == 0) EXPECT_TRUE(fs::exists(c.record));
-        if (c.probe.rfind(written, 0) == 0) EXPECT_TRUE(fs::exists(c.probe));
+        EXPECT_EQ(fs::exists(c.record), c.record.rfind(written, 0) == 0);
+        EXPECT_EQ(fs::exists(c.probe), c.probe.rfind(written, 0) == 0);
         EXPECT_FALSE(fs::exists(dir / "missing"));
     }
     fs::remove_all(dir);
