@@ -7,15 +7,11 @@ namespace game {
 
 void TapSound::OnEnable() {
     if (!button) button = GetComponent<engine::Button>();
-    engine::Button* b = button.Get();
-    if (!b) return;
-    _subscribed = b;
-    _clickListener = b->onClick.Add(*this, [this] { Button_OnClicked(); });
+    _click.Subscribe(button.Get(), *this, [this] { Button_OnClicked(); });
 }
 
 void TapSound::OnDisable() {
-    if (engine::Button* b = _subscribed.Get()) b->onClick.Remove(_clickListener);
-    _subscribed = nullptr;
+    _click.Unsubscribe();
 }
 
 void TapSound::Button_OnClicked() {

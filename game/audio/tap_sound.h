@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "engine/event/event.h"
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
 #include "engine/ui/button.h"
+#include "game/core/click_subscription.h"
 
 namespace game {
 
@@ -26,8 +26,7 @@ class TapSound final : public engine::Component {
     void OnDisable() override;
 
   private:
-    engine::Ref<engine::Button> _subscribed;  // the button whose click we listen to
-    engine::ListenerId _clickListener{};
+    ClickSubscription _click;
 };
 
 }  // namespace game

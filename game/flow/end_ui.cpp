@@ -16,10 +16,8 @@ void SetObjectActive(engine::Component* c, bool active) {
 }  // namespace
 
 void EndUi::OnEnable() {
-    if (engine::Button* button = nextButton.Get())
-        _nextListener = button->onClick.Add(*this, [this] { NextButton_OnClicked(); });
-    if (engine::Button* button = retryButton.Get())
-        _retryListener = button->onClick.Add(*this, [this] { RetryButton_OnClicked(); });
+    _nextClick.Subscribe(nextButton.Get(), *this, [this] { NextButton_OnClicked(); });
+    _retryClick.Subscribe(retryButton.Get(), *this, [this] { RetryButton_OnClicked(); });
 }
 
 // Runs after the game manager's SetResult and activation, so `success` is the result.
@@ -33,10 +31,8 @@ void EndUi::Start() {
 }
 
 void EndUi::OnDisable() {
-    if (engine::Button* button = nextButton.Get()) button->onClick.Remove(_nextListener);
-    if (engine::Button* button = retryButton.Get()) button->onClick.Remove(_retryListener);
-    _nextListener = {};
-    _retryListener = {};
+    _nextClick.Unsubscribe();
+    _retryClick.Unsubscribe();
 }
 
 void EndUi::SetResult(bool isSuccess) {

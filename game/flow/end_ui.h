@@ -4,12 +4,12 @@
 // earned stars in one by one. Laying the star copies out side by side is left to
 // the star's parent (a horizontal layout group in the scene).
 
-#include "engine/event/event.h"
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/core/click_subscription.h"
 
 namespace game {
 
@@ -48,8 +48,8 @@ class EndUi : public engine::Component {
     void SetStars();
 
     bool _hasResult = false;
-    engine::ListenerId _nextListener{};
-    engine::ListenerId _retryListener{};
+    ClickSubscription _nextClick;
+    ClickSubscription _retryClick;
 };
 
 }  // namespace game

@@ -5,13 +5,11 @@
 namespace game {
 
 void StartUi::OnEnable() {
-    if (engine::Button* button = startButton.Get())
-        _startListener = button->onClick.Add(*this, [this] { StartButton_OnClicked(); });
+    _startClick.Subscribe(startButton.Get(), *this, [this] { StartButton_OnClicked(); });
 }
 
 void StartUi::OnDisable() {
-    if (engine::Button* button = startButton.Get()) button->onClick.Remove(_startListener);
-    _startListener = {};
+    _startClick.Unsubscribe();
 }
 
 // StartGame ignores a press once play has begun, so a late press only hides the screen.

@@ -2,10 +2,10 @@
 // StartUi: the start screen. Its button starts play at once and hides the screen;
 // play also starts by itself, which is the game manager's business.
 
-#include "engine/event/event.h"
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
 #include "engine/ui/button.h"
+#include "game/core/click_subscription.h"
 
 namespace game {
 
@@ -24,7 +24,7 @@ class StartUi : public engine::Component {
     void OnDisable() override;
 
   private:
-    engine::ListenerId _startListener{};
+    ClickSubscription _startClick;
 };
 
 }  // namespace game

@@ -47,12 +47,10 @@ void PartsSelectUi::AddButton(FacePartsType partsType, int partsIndex) {
     }
     button->SetPartsTypeAndIndex(partsType, partsIndex);
     Entry entry{partsIndex, button, {}};
-    if (engine::Button* ui = button->UiButton()) {
-        engine::Ref<PartsButton> ref(button);
-        entry.clickListener = ui->onClick.Add(*this, [this, ref] {
-            if (PartsButton* b = ref.Get()) Button_OnClicked(b->partsIndex);
-        });
-    }
+    engine::Ref<PartsButton> ref(button);
+    entry.click.Subscribe(button->UiButton(), *this, [this, ref] {
+        if (PartsButton* b = ref.Get()) Button_OnClicked(b->partsIndex);
+    });
     buttons.push_back(entry);
     button->SetEnable(false);
 }
@@ -65,7 +63,7 @@ void PartsSelectUi::RemoveButton(int partsIndex) {
     }
     PartsButton* button = e->button.Get();
     if (!button) return;
-    if (engine::Button* ui = button->UiButton()) ui->onClick.Remove(e->clickListener);
+    e->click.Unsubscribe();
     button->Owner().SetActive(false);
     e->button = nullptr;
     if (partsIndex == _currentIndex) _currentIndex = -1;

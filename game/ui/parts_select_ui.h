@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/event/event.h"
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
+#include "game/core/click_subscription.h"
 #include "game/data/face_parts_type.h"
 #include "game/ui/parts_button.h"
 
@@ -23,7 +23,7 @@ class PartsSelectUi : public engine::Component {
     struct Entry {
         int partsIndex;
         engine::Ref<PartsButton> button;  // empty once removed; the key stays
-        engine::ListenerId clickListener;
+        ClickSubscription click;
     };
 
     engine::Ref<PartsButton> partsButton;  // the template; becomes the button of index 0

@@ -8,15 +8,11 @@
 namespace game {
 
 void SoundToggle::OnEnable() {
-    engine::Button* b = TargetButton();
-    if (!b) return;
-    _subscribed = b;
-    _clickListener = b->onClick.Add(*this, [this] { Button_OnClicked(); });
+    _click.Subscribe(TargetButton(), *this, [this] { Button_OnClicked(); });
 }
 
 void SoundToggle::OnDisable() {
-    if (engine::Button* b = _subscribed.Get()) b->onClick.Remove(_clickListener);
-    _subscribed = nullptr;
+    _click.Unsubscribe();
 }
 
 void SoundToggle::Start() {

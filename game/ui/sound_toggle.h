@@ -9,6 +9,7 @@
 #include "engine/scene/ref.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "game/core/click_subscription.h"
 
 namespace game {
 
@@ -36,8 +37,7 @@ class SoundToggle final : public engine::Component {
     engine::Button* TargetButton();
     void ShowIcon(bool isSoundOn);
 
-    engine::Ref<engine::Button> _subscribed;  // the button whose click we listen to
-    engine::ListenerId _clickListener{};
+    ClickSubscription _click;
 };
 
 }  // namespace game
