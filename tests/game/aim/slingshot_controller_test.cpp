@@ -176,6 +176,46 @@ TEST_F(SlingshotTest, AllThreeVisualsChangeColourTogether) {
     EXPECT_EQ(dotMaterial->MainColor(), Color(0.3f, 0.3f, 0.3f, 1.0f));  // the asset is untouched
 }
 
+// Each cue shows its own mark beside its colour, one at a time, whatever came before;
+// a mark the scene leaves out is skipped and the others still switch.
+TEST_F(SlingshotTest, EachColourShowsItsOwnMarkAndHidesTheOthers) {
+    engine::SceneObject& neutral = scene.CreateObject("Ring", aimObject);
+    engine::SceneObject& correct = scene.CreateObject("Check", aimObject);
+    engine::SceneObject& incorrect = scene.CreateObject("Cross", aimObject);
+    correct.SetActive(false);
+    incorrect.SetActive(false);
+    aim->neutralMark = &neutral;
+    aim->correctMark = &correct;
+    aim->incorrectMark = &incorrect;
+    struct Case {
+        const char* what;
+        void (*apply)(SlingshotController&);
+        bool isNeutralShown, isCorrectShown, isIncorrectShown;
+    };
+    const Case cases[] = {
+        {"on target", [](SlingshotController& c) { c.SetCorrectColor(); }, false, true, false},
+        {"a duplicate", [](SlingshotController& c) { c.SetIncorrectColor(); }, false, false, true},
+        {"again a duplicate", [](SlingshotController& c) { c.SetIncorrectColor(); }, false, false,
+         true},
+        {"neutral", [](SlingshotController& c) { c.ResetColor(); }, true, false, false},
+        {"on target again", [](SlingshotController& c) { c.SetCorrectColor(); }, false, true,
+         false},
+    };
+    for (const Case& c : cases) {
+        c.apply(*controller);
+        EXPECT_EQ(neutral.ActiveSelf(), c.isNeutralShown) << c.what;
+        EXPECT_EQ(correct.ActiveSelf(), c.isCorrectShown) << c.what;
+        EXPECT_EQ(incorrect.ActiveSelf(), c.isIncorrectShown) << c.what;
+    }
+
+    aim->correctMark = nullptr;
+    controller->SetIncorrectColor();
+    controller->SetCorrectColor();
+    EXPECT_FALSE(neutral.ActiveSelf()) << "without an on-target mark";
+    EXPECT_FALSE(incorrect.ActiveSelf()) << "without an on-target mark";
+    EXPECT_EQ(AimColor(), Consts::ANSWER_LINE_COLOR_CORRECT) << "the colour still changes";
+}
+
 TEST_F(SlingshotTest, StartAimShowsAllAndResetsTheArrowPose) {
     controller->EndAim();
     controller->ExpandAndRotateArrow(3.0f, 40.0f, 20.0f);

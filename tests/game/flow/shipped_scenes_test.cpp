@@ -191,6 +191,41 @@ TEST_F(ShippedScenes, GameSceneHoldsEveryManagerOnceAndLoadsCleanly) {
     EXPECT_EQ(controller->selectUi->buttons.size(), 6u) << "a tray button per part";
 }
 
+// The game scene's aim marker shows a mark sprite of its own with each colour, so the
+// cue changes shape, not only colour (the sprites' shapes are the baker's tests).
+TEST_F(ShippedScenes, TheAimMarkerShowsADifferentMarkWithEachColour) {
+    engine::JsonSceneBuilder(resources).InstallOn(scene);
+    ASSERT_TRUE(scene.LoadScene("GameScene")) << Problems();
+    scene.Step(1.0f / 60.0f);
+    auto* slingshot = scene.FindObjectOfType<game::SlingshotController>();
+    ASSERT_NE(slingshot, nullptr);
+    ASSERT_NE(slingshot->aim.Get(), nullptr);
+    slingshot->StartAim();
+    auto shownSprites = [&] {
+        std::vector<engine::SpriteRenderer*> shown;
+        slingshot->aim->Owner().GetComponentsInChildren(shown);
+        std::vector<const engine::Sprite*> sprites;
+        for (const engine::SpriteRenderer* r : shown) sprites.push_back(r->GetSprite().get());
+        return sprites;
+    };
+    slingshot->ResetColor();
+    const auto neutral = shownSprites();
+    slingshot->SetCorrectColor();
+    const auto correct = shownSprites();
+    slingshot->SetIncorrectColor();
+    const auto incorrect = shownSprites();
+    for (const auto* sprites : {&neutral, &correct, &incorrect}) {
+        ASSERT_EQ(sprites->size(), 1u) << "one mark at a time";
+        EXPECT_NE(sprites->front(), nullptr) << "its sprite loaded";
+    }
+    EXPECT_NE(neutral.front(), correct.front());
+    EXPECT_NE(neutral.front(), incorrect.front());
+    EXPECT_NE(correct.front(), incorrect.front());
+    slingshot->ResetColor();
+    EXPECT_EQ(shownSprites(), neutral) << "back to the neutral mark";
+    EXPECT_EQ(ProblemCount(), 0) << Problems();
+}
+
 // The shipped part models differ a lot in size (a round eye against a thin brow); on
 // the tray every one shows at the same size, in the middle of its button.
 TEST_F(ShippedScenes, TrayModelsAllShowAtOneSizeInTheirButtons) {

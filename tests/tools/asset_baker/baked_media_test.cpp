@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -89,12 +91,13 @@ struct SpriteCase {
 
 TEST(BakedSprites, HaveTheirSizesTransparentCornersAndASolidShape) {
     const SpriteCase cases[] = {
-        {"hand", 256, 256},           {"pointer", 128, 128},     {"star", 128, 128},
-        {"star_empty", 128, 128},     {"arrow", 128, 256},       {"dot", 64, 64},
-        {"aim_ring", 128, 128},       {"answer_ring", 128, 128}, {"answer_line", 128, 128},
-        {"button_round", 256, 256},   {"button_rect", 256, 128}, {"icon_sound_on", 128, 128},
-        {"icon_sound_off", 128, 128}, {"icon_next", 128, 128},   {"icon_retry", 128, 128},
-        {"app_icon_192", 192, 192},   {"app_icon_512", 512, 512}};
+        {"hand", 256, 256},        {"pointer", 128, 128},       {"star", 128, 128},
+        {"star_empty", 128, 128},  {"arrow", 128, 256},         {"dot", 64, 64},
+        {"aim_ring", 128, 128},    {"aim_check", 128, 128},     {"aim_cross", 128, 128},
+        {"answer_ring", 128, 128}, {"answer_line", 128, 128},   {"button_round", 256, 256},
+        {"button_rect", 256, 128}, {"icon_sound_on", 128, 128}, {"icon_sound_off", 128, 128},
+        {"icon_next", 128, 128},   {"icon_retry", 128, 128},    {"app_icon_192", 192, 192},
+        {"app_icon_512", 512, 512}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const auto& bytes = testing::BakedBytes("Sprites/" + c.name + ".png");
@@ -118,6 +121,79 @@ TEST(BakedSprites, HaveTheirSizesTransparentCornersAndASolidShape) {
         EXPECT_GT(partial, 0) << "anti-aliased edges";
         stbi_image_free(pixels);
     }
+}
+
+// A sprite's pixels as the game reads them, straight alpha.
+struct Pixels {
+    int width = 0, height = 0;
+    std::vector<stbi_uc> rgba;
+    int Alpha(int x, int y) const { return rgba[(static_cast<size_t>(y) * width + x) * 4 + 3]; }
+    // Opaque and dark: ink that reads on light skin and on either cue colour.
+    bool IsInk(int x, int y) const {
+        const stbi_uc* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+        return p[3] > 200 && p[0] + p[1] + p[2] < 3 * 90;
+    }
+};
+
+Pixels LoadSprite(const std::string& name) {
+    const auto& bytes = testing::BakedBytes("Sprites/" + name + ".png");
+    Pixels out;
+    int channels = 0;
+    stbi_uc* pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()),
+                                            &out.width, &out.height, &channels, 4);
+    if (!pixels) return out;
+    out.rgba.assign(pixels, pixels + static_cast<size_t>(out.width) * out.height * 4);
+    stbi_image_free(pixels);
+    return out;
+}
+
+// Share of pixels where one sprite is drawn (alpha over half) and the other is not.
+double ShapeDifference(const Pixels& a, const Pixels& b) {
+    int differ = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) differ += (a.Alpha(x, y) > 128) != (b.Alpha(x, y) > 128);
+    return static_cast<double>(differ) / (a.width * a.height);
+}
+
+double InkShare(const Pixels& p) {
+    int ink = 0;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) ink += p.IsInk(x, y);
+    return static_cast<double>(ink) / (p.width * p.height);
+}
+
+// The aim marker's three cues are told apart by shape as well as colour: the on-target
+// tick and the duplicate cross are bold dark marks (seen at a phone's size, on skin and
+// on green or red), the neutral ring carries none, and no two have the same outline.
+TEST(BakedSprites, TheAimMarksDifferInShapeAndCarryABoldDarkMark) {
+    const Pixels ring = LoadSprite("aim_ring"), check = LoadSprite("aim_check"),
+                 cross = LoadSprite("aim_cross");
+    for (const Pixels* p : {&ring, &check, &cross}) ASSERT_EQ(p->width, 128);
+    EXPECT_EQ(InkShare(ring), 0.0) << "the neutral ring";
+    EXPECT_GT(InkShare(check), 0.06) << "the tick";
+    EXPECT_GT(InkShare(cross), 0.06) << "the cross";
+    EXPECT_GT(ShapeDifference(ring, check), 0.05);
+    EXPECT_GT(ShapeDifference(ring, cross), 0.05);
+    EXPECT_GT(ShapeDifference(check, cross), 0.05);
+    EXPECT_TRUE(cross.IsInk(64, 64)) << "the cross meets in the middle";
+    EXPECT_FALSE(check.IsInk(64, 40)) << "the tick leaves the top middle open";
+}
+
+// A missed star is hollow and an earned one solid, so they differ without colour.
+TEST(BakedSprites, AMissedStarIsHollowAndAnEarnedOneSolid) {
+    const Pixels earned = LoadSprite("star"), missed = LoadSprite("star_empty");
+    ASSERT_EQ(earned.width, missed.width);
+    // Share of the middle drawn at more than `alpha`.
+    auto middleOver = [](const Pixels& p, int alpha) {
+        constexpr int kHalf = 8;  // inside the points' inner corners
+        int drawn = 0;
+        for (int y = 68 - kHalf; y < 68 + kHalf; ++y)
+            for (int x = 64 - kHalf; x < 64 + kHalf; ++x) drawn += p.Alpha(x, y) > alpha;
+        return static_cast<double>(drawn) / (4 * kHalf * kHalf);
+    };
+    EXPECT_GT(middleOver(earned, 200), 0.95) << "the earned star's middle is filled";
+    EXPECT_LT(middleOver(missed, 60), 0.05) << "the missed star's middle is open, not shaded";
+    EXPECT_GT(ShapeDifference(earned, missed), 0.05);
 }
 
 // The backdrop draws opaque over the whole view; its rim must be the game camera's own

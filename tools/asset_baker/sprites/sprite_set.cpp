@@ -67,9 +67,13 @@ SpriteCanvas Star(bool isEmpty) {
     const auto points = StarPoints({64, 68}, 60, 26);
     DistanceFn star = [points](Vec2 p) { return PolygonDistance(p, points) + 4; };  // rounded tips
     if (isEmpty) {
-        canvas.Fill(star, Color{0.55f, 0.55f, 0.6f, 0.3f});
-        canvas.Fill([star](Vec2 p) { return std::fabs(star(p) + 3) - 3; },
-                    Color{0.6f, 0.6f, 0.65f, 1});
+        // Hollow, so a missed star differs from an earned one in shape, not only in colour:
+        // a thick outline with a thin light edge inside that keeps it seen on a dark bar.
+        canvas.Fill(star, Color{1, 1, 1, 0.12f});
+        canvas.Fill([star](Vec2 p) { return std::fabs(star(p) + 4) - 4; },
+                    Color{0.5f, 0.5f, 0.56f, 1});
+        canvas.Fill([star](Vec2 p) { return std::fabs(star(p) + 9.5f) - 1.5f; },
+                    Color{1, 1, 1, 0.7f});
         return canvas;
     }
     canvas.Fill(Grow(star, 3), kGoldEdge);
@@ -125,6 +129,31 @@ SpriteCanvas AimRing() {
         Color{1, 1, 1, 0.6f});
     canvas.Fill([](Vec2 p) { return CircleDistance(p, {64, 64}, 6); }, kWhite);
     return canvas;
+}
+
+// The marks the aim marker carries with its on-target and duplicate colours, so a
+// player who cannot tell green from red still reads them: the marker's ring around a
+// bold dark tick or cross with a white halo, seen on skin, on green and on red alike.
+SpriteCanvas AimMark(const DistanceFn& mark) {
+    SpriteCanvas canvas(128, 128);
+    canvas.Fill([](Vec2 p) { return std::fabs(CircleDistance(p, {64, 64}, 52)) - 6; }, kWhite);
+    canvas.Fill(Grow(mark, 5), kWhite);
+    canvas.Fill(mark, kInk);
+    return canvas;
+}
+
+SpriteCanvas AimCheck() {
+    return AimMark([](Vec2 p) {
+        return std::min(CapsuleDistance(p, {40, 64}, {57, 81}, 9),
+                        CapsuleDistance(p, {57, 81}, {88, 46}, 9));
+    });
+}
+
+SpriteCanvas AimCross() {
+    return AimMark([](Vec2 p) {
+        return std::min(CapsuleDistance(p, {43, 43}, {85, 85}, 9),
+                        CapsuleDistance(p, {85, 43}, {43, 85}, 9));
+    });
 }
 
 // The answer line: a ring of rounded dashes over a faint disc, so the guide reads
@@ -282,6 +311,8 @@ std::vector<BakedFile> BuildSprites() {
     files.push_back(Png("dot", Dot()));
     files.push_back(Png("backdrop", Backdrop()));
     files.push_back(Png("aim_ring", AimRing()));
+    files.push_back(Png("aim_check", AimCheck()));
+    files.push_back(Png("aim_cross", AimCross()));
     files.push_back(Png("answer_ring", DashedRing()));
     files.push_back(Png("answer_line", DashedLine()));
     files.push_back(Png("button_round", ButtonRound()));
