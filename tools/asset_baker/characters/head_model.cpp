@@ -109,14 +109,6 @@ MeshData BuildPatch(const HeadShape& shape, Vec3 centre, float halfWidth, float 
     return BuildSurface(desc);
 }
 
-ModelNode MeshNode(const std::string& name, MeshData mesh, MaterialDesc material) {
-    ModelNode node;
-    node.name = name;
-    node.mesh = std::make_shared<MeshData>(std::move(mesh));
-    node.material = std::move(material);
-    return node;
-}
-
 }  // namespace
 
 Model BuildHeadModel(const CharacterStyle& style) {

@@ -19,14 +19,6 @@ namespace {
 
 constexpr float kDeg = kPi / 180.0f;
 
-ModelNode MeshNode(const std::string& name, MeshData mesh, MaterialDesc material) {
-    ModelNode node;
-    node.name = name;
-    node.mesh = std::make_shared<MeshData>(std::move(mesh));
-    node.material = std::move(material);
-    return node;
-}
-
 // --- nose ---------------------------------------------------------------------------
 
 MeshData BuildNoseMesh(const CharacterStyle& style) {

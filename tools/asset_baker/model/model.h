@@ -39,4 +39,7 @@ struct Model {
     std::vector<ModelNode> roots;
 };
 
+// A node at the origin holding `mesh` in `material`.
+ModelNode MeshNode(const std::string& name, MeshData mesh, MaterialDesc material);
+
 }  // namespace baker
