@@ -13,7 +13,7 @@
 #include "engine/scene/component_registry.h"
 #include "engine/scene/scene.h"
 #include "game/registry/game_registry.h"
-#include "tests/fuzz/fuzz_prefs.h"
+#include "tests/game/game_test_support.h"
 
 namespace {
 
@@ -37,7 +37,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);
-    fuzz::FreshPrefs prefs;
+    // A fresh store per input, so no input sees what an earlier one saved.
+    game_test::ScopedPrefs prefs;
     // Nested prefabs resolve against the small test assets.
     engine::Resources resources(std::filesystem::path(FACESLING_TEST_DATA_DIR) / "game" / "assets",
                                 &Registry());

@@ -30,7 +30,7 @@
 #include "game/registry/game_registry.h"
 #include "game/ui/parts_select_ui.h"
 #include "game/ui/select_ui_hit_check.h"
-#include "tests/fuzz/fuzz_prefs.h"
+#include "tests/game/game_test_support.h"
 
 namespace {
 
@@ -161,7 +161,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
         if (!replay) return 0;
     }
     TouchBytes bytes(data, size);
-    fuzz::FreshPrefs prefs;
+    // A fresh store per input, so no input sees what an earlier one saved.
+    game_test::ScopedPrefs prefs;
     const int savedLevel = replay ? 0 : bytes.Byte() % 12;
     prefs.Store().SetInt("LEVEL", savedLevel);
 
