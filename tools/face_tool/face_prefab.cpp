@@ -95,12 +95,12 @@ Json Part(const FaceModels& face, size_t k) {
     const PartPlace& p = face.places[k];
     const int id = 100 + 2 * static_cast<int>(k), meshId = id + 1;
     const std::array<double, 3> local = Unturn(p.rotation, p.position);
-    Json components = Json::array(
-        {Component("FaceParts", {{"partsType", kPartKinds[k].type}, {"mesh", Ref(meshId)}})});
+    Json components = Json::array();
     const std::string part = kPartKinds[k].part;
-    if (part == "lip")
-        components.push_back(
-            Component("Mouth", {{"lip", Ref(meshId, face.meshPaths[k], face.meshComponents[k])}}));
+    // The eye comes before FaceParts: its set-up before the first frame then reads the
+    // eyeball as the template turns it, looking out of the screen. After FaceParts the
+    // part is already hidden, so that set-up would wait for the part's first aim, when
+    // the model is turned toward its side of the face, and the eyes would hold a squint.
     if (part == "eye_l" || part == "eye_r") {
         const int side = part == "eye_l" ? 0 : 1;
         components.push_back(
@@ -108,6 +108,11 @@ Json Part(const FaceModels& face, size_t k) {
                               {"eyelid", Ref(meshId, face.eyelidPath[side], "SkinnedMeshRenderer")},
                               {"isLeft", side == 0}}));
     }
+    components.push_back(
+        Component("FaceParts", {{"partsType", kPartKinds[k].type}, {"mesh", Ref(meshId)}}));
+    if (part == "lip")
+        components.push_back(
+            Component("Mouth", {{"lip", Ref(meshId, face.meshPaths[k], face.meshComponents[k])}}));
     Json mesh = {{"id", meshId},
                  {"prefab", ModelPath(face, k)},
                  {"name", "Mesh"},

@@ -88,6 +88,16 @@ TEST_F(AssetBakerOnDisk, FileThatCannotBeReplacedFailsNamingItAndLeavesNoScraps)
     }
 }
 
+// The game ships the committed files, not the baker: a change to the baker that was not
+// baked into assets/ (cmake --build build/release --target bake_assets) shows here.
+TEST(AssetBaker, CommittedAssetsAreWhatTheBakerWrites) {
+    for (const auto& file : testing::BakedAssets().files) {
+        const fs::path committed = fs::path(FACESLING_ASSETS_DIR) / file.path;
+        EXPECT_TRUE(ReadFile(committed) == file.bytes)
+            << file.path << " in assets/ differs from the baker's; bake the assets again";
+    }
+}
+
 TEST(AssetBaker, AllAssetsTogetherStayUnderTwoMegabytes) {
     size_t total = 0;
     for (const auto& file : testing::BakedAssets().files) total += file.bytes.size();

@@ -204,6 +204,177 @@ TEST(BakedModels, EyelidsCloseWithTheirFirstMorphTarget) {
     }
 }
 
+// An eye seen from the front (+z in the file), in the Eye node's frame: what a ray
+// straight in at (x, y) meets first, the eyeball or the lid (at a given "Close" weight),
+// and the lid's colour there.
+class FrontView {
+  public:
+    explicit FrontView(const tinygltf::Model& model) {
+        const tinygltf::Node* ballNode = FindNode(model, "Eyeball");
+        const tinygltf::Node* lidNode = FindNode(model, "Eyelid");
+        if (!ballNode || !lidNode) {
+            ADD_FAILURE() << "no Eyeball or Eyelid node";
+            return;
+        }
+        const auto& ball =
+            model.accessors.at(PrimitiveOf(model, "Eyeball").attributes.at("POSITION"));
+        radius_ = static_cast<float>(ball.maxValues.at(1));
+        ballCentre_ = Translation(*ballNode);
+        const auto& iris = model.accessors.at(PrimitiveOf(model, "Iris").attributes.at("POSITION"));
+        irisTop_ = ballCentre_.y + static_cast<float>(iris.maxValues.at(1));
+        const Float3 lidAt = Translation(*lidNode);
+        const auto& lid = PrimitiveOf(model, "Eyelid");
+        positions_ = ReadVec3s(model, lid.attributes.at("POSITION"));
+        for (auto& p : positions_) p = {p.x + lidAt.x, p.y + lidAt.y, p.z + lidAt.z};
+        deltas_ = ReadVec3s(model, lid.targets.at(0).at("POSITION"));
+        indices_ = ReadIndices(model, lid.indices);
+        const auto& base = model.materials.at(lid.material).pbrMetallicRoughness.baseColorFactor;
+        const auto colour = lid.attributes.find("COLOR_0");
+        for (size_t i = 0; i < positions_.size(); ++i) {
+            float c[3] = {1.0f, 1.0f, 1.0f};
+            if (colour != lid.attributes.end()) ReadColour(model, colour->second, i, c);
+            // Rec. 601 luma of the lit-free colour: the lid's own times the vertex's.
+            luma_.push_back(0.299f * c[0] * static_cast<float>(base[0]) +
+                            0.587f * c[1] * static_cast<float>(base[1]) +
+                            0.114f * c[2] * static_cast<float>(base[2]));
+        }
+    }
+
+    struct Hit {
+        bool isLid = false;  // else the eyeball, or nothing (isBall false too)
+        bool isBall = false;
+        float luma = 1.0f;  // of the lid, where isLid
+    };
+
+    Hit At(float x, float y, float closeWeight) const {
+        Hit hit;
+        float nearest = -INFINITY;
+        // The eyeball with the caps (iris, pupil, catch-light) that stand just off it.
+        const float r = 1.02f * radius_;
+        const float dx = x - ballCentre_.x, dy = y - ballCentre_.y;
+        if (dx * dx + dy * dy < r * r) {
+            nearest = ballCentre_.z + std::sqrt(r * r - dx * dx - dy * dy);
+            hit.isBall = true;
+        }
+        for (size_t t = 0; t + 2 < indices_.size(); t += 3) {
+            Float3 p[3];
+            float l[3];
+            for (int k = 0; k < 3; ++k) {
+                const std::uint32_t i = indices_[t + k];
+                p[k] = {positions_[i].x + closeWeight * deltas_[i].x,
+                        positions_[i].y + closeWeight * deltas_[i].y,
+                        positions_[i].z + closeWeight * deltas_[i].z};
+                l[k] = luma_[i];
+            }
+            // Barycentric weights of (x, y) in the triangle's outline seen from the front.
+            const float d =
+                (p[1].y - p[2].y) * (p[0].x - p[2].x) + (p[2].x - p[1].x) * (p[0].y - p[2].y);
+            if (std::fabs(d) < 1e-12f) continue;
+            const float a =
+                ((p[1].y - p[2].y) * (x - p[2].x) + (p[2].x - p[1].x) * (y - p[2].y)) / d;
+            const float b =
+                ((p[2].y - p[0].y) * (x - p[2].x) + (p[0].x - p[2].x) * (y - p[2].y)) / d;
+            const float c = 1.0f - a - b;
+            if (a < 0.0f || b < 0.0f || c < 0.0f) continue;
+            const float z = a * p[0].z + b * p[1].z + c * p[2].z;
+            if (z <= nearest) continue;
+            nearest = z;
+            hit = {true, false, a * l[0] + b * l[1] + c * l[2]};
+        }
+        return hit;
+    }
+
+    float Radius() const { return radius_; }
+    float IrisTop() const { return irisTop_; }
+    Float3 BallCentre() const { return ballCentre_; }
+
+  private:
+    static Float3 Translation(const tinygltf::Node& node) {
+        if (node.translation.size() != 3) return {0.0f, 0.0f, 0.0f};
+        return {static_cast<float>(node.translation[0]), static_cast<float>(node.translation[1]),
+                static_cast<float>(node.translation[2])};
+    }
+    static void ReadColour(const tinygltf::Model& model, int accessorIndex, size_t vertex,
+                           float out[3]) {
+        const auto& accessor = model.accessors.at(accessorIndex);
+        const auto& view = model.bufferViews.at(accessor.bufferView);
+        const std::uint8_t* data =
+            model.buffers.at(view.buffer).data.data() + view.byteOffset + accessor.byteOffset;
+        const int components = accessor.type == TINYGLTF_TYPE_VEC4 ? 4 : 3;
+        for (int k = 0; k < 3; ++k) {
+            if (accessor.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE) {
+                out[k] = data[vertex * components + k] / 255.0f;
+            } else {
+                float v;
+                std::memcpy(&v, data + (vertex * components + k) * 4, 4);
+                out[k] = v;
+            }
+        }
+    }
+
+    float radius_ = 0.0f, irisTop_ = 0.0f;
+    Float3 ballCentre_{0.0f, 0.0f, 0.0f};
+    std::vector<Float3> positions_, deltas_;
+    std::vector<std::uint32_t> indices_;
+    std::vector<float> luma_;
+};
+
+constexpr float kLashLuma = 0.3f;  // darker than this reads as a lash line on the skin
+
+// At rest the eye is open: the upper lid clears the whole iris with some white above
+// it, and its edge is the dark lash line. Closed, the lids hide every bit of the eyeball
+// and the lash line runs across the middle of the eye.
+TEST(BakedModels, EyesRestOpenAndCloseUnderALashLine) {
+    for (const std::string name :
+         {"eye_l_abby", "eye_r_abby", "eye_l_abby_toon", "eye_r_abby_toon"}) {
+        SCOPED_TRACE(name);
+        const FrontView eye(LoadBakedGlb("Models/FaceParts/" + name + ".glb"));
+        const float r = eye.Radius();
+        ASSERT_GT(r, 0.0f);
+        const Float3 c = eye.BallCentre();
+        constexpr int kSteps = 60;
+
+        // Down the middle of the open eye, from above the lid to the eyeball's centre.
+        float lidBottom = INFINITY, edgeLuma = 1.0f;
+        for (int i = 0; i <= kSteps; ++i) {
+            const float y = c.y + 1.3f * r - 1.3f * r * i / kSteps;
+            const FrontView::Hit hit = eye.At(c.x, y, 0.0f);
+            if (!hit.isLid) continue;
+            lidBottom = y;
+            edgeLuma = hit.luma;
+        }
+        EXPECT_GT(lidBottom, eye.IrisTop() + 0.1f * r) << "the open lid reaches down into the iris";
+        EXPECT_LT(edgeLuma, kLashLuma) << "the open lid's edge is not dark";
+
+        // Closed: a grid over the eyeball's outline meets only lid.
+        int ballSeen = 0;
+        for (int i = 0; i <= kSteps; ++i)
+            for (int j = 0; j <= kSteps; ++j) {
+                const float x = c.x + r * (2.0f * i / kSteps - 1.0f);
+                const float y = c.y + r * (2.0f * j / kSteps - 1.0f);
+                ballSeen += eye.At(x, y, 1.0f).isBall ? 1 : 0;
+            }
+        EXPECT_EQ(ballSeen, 0) << "points of the eyeball show through the closed lids";
+        // The closed lid's line crosses the eye: dark on the middle and on either side.
+        for (float across : {-0.5f, 0.0f, 0.5f}) {
+            float darkest = 1.0f, darkAt = 0.0f;
+            for (int j = 0; j <= kSteps; ++j) {
+                const float y = c.y + r * (2.0f * j / kSteps - 1.0f);
+                const FrontView::Hit hit = eye.At(c.x + across * r, y, 1.0f);
+                if (hit.isLid && hit.luma < darkest) {
+                    darkest = hit.luma;
+                    darkAt = y;
+                }
+            }
+            EXPECT_LT(darkest, kLashLuma) << "no lash line on the closed eye at " << across;
+            EXPECT_LT(std::fabs(darkAt - c.y), 0.6f * r) << "the line is off the eye's middle";
+        }
+        // And the lid above and below the line is skin, not all dark.
+        EXPECT_GT(eye.At(c.x, c.y + 0.8f * r, 1.0f).luma, 0.5f);
+        EXPECT_GT(eye.At(c.x, c.y - 0.8f * r, 1.0f).luma, 0.5f);
+    }
+}
+
 TEST(BakedModels, HeadIsSmoothButLight) {
     for (const std::string c : {"abby", "abby_toon"}) {
         SCOPED_TRACE(c);

@@ -28,7 +28,9 @@ CharacterStyle ToonStyle() {
     style.eyeRadius = 0.165f;
     style.irisAngleDegrees = 40.0f;
     style.pupilAngleDegrees = 20.0f;
-    style.lidOpenDegrees = 52.0f;
+    style.lash = {0.14f, 0.08f, 0.08f};
+    style.lidOpenDegrees = 38.0f;
+    style.lashDegrees = 10.0f;
     style.lidLowerDegrees = 126.0f;
     style.hairlinePitchDegrees = 31.0f;
     style.fringeWave = 0.16f;

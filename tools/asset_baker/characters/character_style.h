@@ -36,12 +36,14 @@ struct CharacterStyle {
     engine::Color iris{0.3f, 0.2f, 0.12f};
     engine::Color pupil{0.04f, 0.03f, 0.03f};
     engine::Color lid{0.9f, 0.7f, 0.6f};
+    engine::Color lash{0.16f, 0.1f, 0.08f};  // the upper lid's edge
 
     float eyeRadius = 0.12f;         // eyeball radius
     float irisAngleDegrees = 34.0f;  // iris radius as an angle on the eyeball
     float pupilAngleDegrees = 16.0f;
-    float lidOpenDegrees = 58.0f;    // upper lid edge, from the eyeball's top
+    float lidOpenDegrees = 42.0f;    // upper lid edge, from the eyeball's top
     float lidLowerDegrees = 120.0f;  // lower lid edge
+    float lashDegrees = 9.0f;        // how far the lash line reaches back from that edge
     float hairlinePitchDegrees = 35.0f;
     float fringeWave = 0.05f;  // how far the fringe scallops dip (radians)
     int fringeScallops = 5;

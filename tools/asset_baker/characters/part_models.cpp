@@ -93,12 +93,17 @@ MeshData BuildBrowMesh(const CharacterStyle& style, float side) {
 // --- eyes ---------------------------------------------------------------------------
 
 // A lid shell around the eyeball (unit radius) between two angles measured from its
-// top over the front; the edge curls in to the eyeball, which gives it a rim.
+// top over the front; the edge curls in to the eyeball, which gives it a rim. Rows run
+// from the rim's tip: the curl, then a lash strip just behind the edge, then the rest
+// of the lid out to its far end. The lash strip and the curl take `lash` as their
+// vertex colour, so the line stays on the edge as the lid closes.
 struct LidBand {
     float radius;
     float fromAngle, toAngle;  // radians from the top
     float closedEdgeAngle;     // where the rim's angle goes at full "Close"
     bool isEdgeAtEnd;          // the rim is at toAngle (upper lid) or fromAngle (lower)
+    float lashAngle;           // width of the lash strip behind the edge, radians
+    Color lash;                // multiplies the lid's colour there; white: no line
 };
 
 Vec3 LidPoint(float beta, float gamma, float radius) {
@@ -107,29 +112,53 @@ Vec3 LidPoint(float beta, float gamma, float radius) {
 }
 
 MeshData BuildLidBand(const LidBand& band) {
-    constexpr float kRim = 0.18f;  // share of rows that form the rim
+    constexpr int kCurlRows = 2, kLashRows = 3, kSkinRows = 8;
+    constexpr int kRows = kCurlRows + kLashRows + kSkinRows;
+    // k: rows counted from the rim's tip (0) to the far end (kRows).
+    auto rowsFromEdge = [band](float v) { return (band.isEdgeAtEnd ? 1.0f - v : v) * kRows; };
+    const float farAngle = band.isEdgeAtEnd ? band.fromAngle : band.toAngle;
+    const float inward = band.isEdgeAtEnd ? -1.0f : 1.0f;  // from the edge to the far end
     // The far end of the band stays put; the rim end moves to edgeAngle.
-    auto at = [band](float u, float v, float edgeAngle) {
-        const float beta = u * kPi;
-        const float shell = band.isEdgeAtEnd ? std::min(1.0f, v / (1.0f - kRim))
-                                             : std::max(0.0f, (v - kRim) / (1.0f - kRim));
-        const float from = band.isEdgeAtEnd ? band.fromAngle : edgeAngle;
-        const float to = band.isEdgeAtEnd ? edgeAngle : band.toAngle;
-        const float gamma = from + (to - from) * shell;
-        const float rim =
-            band.isEdgeAtEnd ? SmoothStep(1.0f - kRim, 1.0f, v) : 1.0f - SmoothStep(0.0f, kRim, v);
-        const float radius = band.radius + (1.012f - band.radius) * rim;
-        return LidPoint(beta, gamma, radius);
+    auto angleAt = [=](float k, float edgeAngle) {
+        const float lashEnd = edgeAngle + inward * band.lashAngle;
+        if (k > kCurlRows + kLashRows)
+            return lashEnd + (farAngle - lashEnd) * (k - kCurlRows - kLashRows) / kSkinRows;
+        if (k > kCurlRows) return edgeAngle + (lashEnd - edgeAngle) * (k - kCurlRows) / kLashRows;
+        return edgeAngle;
+    };
+    auto at = [=](float u, float v, float edgeAngle) {
+        const float k = rowsFromEdge(v);
+        const float curl = 1.0f - SmoothStep(0.0f, static_cast<float>(kCurlRows), k);
+        const float radius = band.radius + (1.012f - band.radius) * curl;
+        return LidPoint(u * kPi, angleAt(k, edgeAngle), radius);
     };
     SurfaceDesc desc;
     desc.columns = 22;
-    desc.rows = 10;
+    desc.rows = kRows;
     const float openEdge = band.isEdgeAtEnd ? band.toAngle : band.fromAngle;
     desc.point = [=](float u, float v) { return at(u, v, openEdge); };
-    desc.inside = [](float, float) { return Vec3::Zero(); };
+    // Inside the lid's flesh: between the eyeball and the shell, a little back from the
+    // edge, so the curl faces out of the eye's opening (it stands edge-on to the centre).
+    desc.inside = [=](float u, float v) {
+        const float gamma = angleAt(rowsFromEdge(v), openEdge) + inward * 6.0f * kDeg;
+        return LidPoint(u * kPi, gamma, 0.5f * (1.0f + band.radius));
+    };
     desc.morphName = "Close";
     desc.morphedPoint = [=](float u, float v) { return at(u, v, band.closedEdgeAngle); };
+    // Solid up to the last lash row, which fades into the skin over one row.
+    desc.color = [=](float, float v) {
+        return rowsFromEdge(v) < kCurlRows + kLashRows - 0.5f ? band.lash : Color::White();
+    };
     return BuildSurface(desc);
+}
+
+// The lash colour as a factor on the lid's own colour, which the vertex colour multiplies.
+Color LashFactor(const CharacterStyle& style) {
+    auto ratio = [](float want, float lid) {
+        return lid > 0.0f ? std::min(1.0f, want / lid) : 0.0f;
+    };
+    return {ratio(style.lash.r, style.lid.r), ratio(style.lash.g, style.lid.g),
+            ratio(style.lash.b, style.lid.b), 1.0f};
 }
 
 MeshData BuildEyelidMesh(const CharacterStyle& style) {
@@ -145,10 +174,14 @@ MeshData BuildEyelidMesh(const CharacterStyle& style) {
     // outside the eyeball all the way.
     const float sweep = upperClosed - open;
     const float upperRadius = std::max(1.1f, 1.005f / std::cos(0.5f * sweep));
-    MeshData lid = BuildLidBand({upperRadius, top, open, upperClosed, true});
+    // The upper lid carries the lash line: a dark edge on the open eye, and across the
+    // middle of a closed one.
+    MeshData lid = BuildLidBand(
+        {upperRadius, top, open, upperClosed, true, style.lashDegrees * kDeg, LashFactor(style)});
     // The lower lid moves less, so it can hug the eyeball closely.
     const float lowerRadius = std::max(1.035f, 1.005f / std::cos(0.5f * (lower - lowerClosed)));
-    lid.Append(BuildLidBand({lowerRadius, lower, 215.0f * kDeg, lowerClosed, false}));
+    lid.Append(BuildLidBand({lowerRadius, lower, 215.0f * kDeg, lowerClosed, false,
+                             0.5f * style.lashDegrees * kDeg, Color::White()}));
     return lid;
 }
 

@@ -12,6 +12,13 @@ bool MeshData::Append(const MeshData& other) {
         }
     }
     const auto base = static_cast<std::uint32_t>(positions.size());
+    if (!colors.empty() || !other.colors.empty()) {
+        colors.resize(positions.size(), engine::Color::White());
+        if (other.colors.empty())
+            colors.resize(positions.size() + other.VertexCount(), engine::Color::White());
+        else
+            colors.insert(colors.end(), other.colors.begin(), other.colors.end());
+    }
     for (size_t t = 0; t < targets.size(); ++t) {
         auto& mine = targets[t];
         if (other.targets.empty()) {

@@ -1,12 +1,13 @@
 #pragma once
 // MeshData: one triangle mesh as the baker builds it (game space: x right, y up, z into
-// the screen), with normals, UVs and optional named morph targets. Writing it out is
-// left to the model writer.
+// the screen), with normals, UVs, optional vertex colours and optional named morph
+// targets. Writing it out is left to the model writer.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "engine/math/color.h"
 #include "engine/math/vec2.h"
 #include "engine/math/vec3.h"
 
@@ -22,6 +23,8 @@ struct MeshData {
     std::vector<engine::Vec3> positions;
     std::vector<engine::Vec3> normals;
     std::vector<engine::Vec2> uvs;
+    // Empty, or one per vertex: multiplies the material's colour (a lash line on a lid).
+    std::vector<engine::Color> colors;
     std::vector<std::uint32_t> indices;  // triangles; cross(b - a, c - a) points outward
     std::vector<MorphTarget> targets;
 
@@ -30,6 +33,7 @@ struct MeshData {
 
     // Appends another mesh. Both must carry the same target names in the same order,
     // or the other none (its vertices then get zero deltas); false when they differ.
+    // When only one of them has vertex colours, the other's vertices get white.
     bool Append(const MeshData& other);
     // Moves every vertex (targets' deltas are directions and stay as they are).
     void Translate(engine::Vec3 offset);

@@ -51,6 +51,7 @@ MeshData BuildSurface(const SurfaceDesc& desc) {
             mesh.positions.push_back(desc.point(u, v));
             mesh.uvs.push_back(Vec2{u, v});
             if (desc.morphedPoint) morphed.push_back(desc.morphedPoint(u, v));
+            if (desc.color) mesh.colors.push_back(desc.color(u, v));
         }
     }
     auto index = [&](int c, int r) { return static_cast<std::uint32_t>(r * (cols + 1) + c); };

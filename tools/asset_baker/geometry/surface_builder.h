@@ -21,6 +21,8 @@ struct SurfaceDesc {
     // Optional: where each point goes at the morph target's full weight.
     SurfaceFn morphedPoint;
     std::string morphName;
+    // Optional: each vertex's colour; it travels with the vertex through the morph.
+    std::function<engine::Color(float u, float v)> color;
 };
 
 // Normals are smoothed across vertices that share a position (grid seams and poles).

@@ -135,6 +135,23 @@ class GltfBuilder {
                            lo, hi);
     }
 
+    // Vertex colours as normalised bytes (RGBA, four to a vertex keeps the attribute
+    // aligned): a quarter of the floats' size, and finer steps than any screen shows.
+    int AddColors(const std::vector<engine::Color>& colors) {
+        std::vector<std::uint8_t> bytes;
+        bytes.reserve(colors.size() * 4);
+        auto toByte = [](float v) {
+            return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+        };
+        for (const engine::Color& c : colors)
+            bytes.insert(bytes.end(), {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)});
+        const int view = AddView(bytes.data(), bytes.size(), TINYGLTF_TARGET_ARRAY_BUFFER);
+        const int accessor = AddAccessor(view, TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE, colors.size(),
+                                         TINYGLTF_TYPE_VEC4);
+        gltf_.accessors[accessor].normalized = true;
+        return accessor;
+    }
+
     // Winding is flipped: the mirror turns outward-facing triangles inside out.
     int AddIndices(const std::vector<std::uint32_t>& indices, size_t vertexCount) {
         std::vector<std::uint32_t> flipped = indices;
@@ -178,6 +195,7 @@ class GltfBuilder {
         primitive.attributes["POSITION"] = AddVec3s(data.positions, kPositionStep, true);
         primitive.attributes["NORMAL"] = AddVec3s(data.normals, kNormalStep, false);
         // No UVs: no baked material has a texture, so they would only be downloaded.
+        if (!data.colors.empty()) primitive.attributes["COLOR_0"] = AddColors(data.colors);
         primitive.indices = AddIndices(data.indices, data.VertexCount());
         tinygltf::Mesh mesh;
         mesh.name = name;
