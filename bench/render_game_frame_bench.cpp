@@ -1,7 +1,8 @@
 // Frame time of the real game scene at the phone's 1080 x 1920, drawn the way a window
 // under software GL draws it (no multisampling): the perfect bot plays through the touch
-// path and only the frames at the wanted moment are timed (drawing and glFinish). Needs
-// a display (run through tests/engine/gfx/run_with_display.sh). Reports the median frame,
+// path and only the frames at the wanted moment are timed, from the frame's start until
+// it is on the screen (drawn into a shown window of that size and swapped). Needs a
+// display (run through tests/engine/gfx/run_with_display.sh). Reports the median frame,
 // its ratio to the 16.7 ms budget of 60 frames a second and the render scale: chosen from
 // the frame times as a window does (after frames to settle it), or fixed at full size.
 
@@ -20,6 +21,7 @@
 #include "engine/gfx/png_writer.h"
 #include "engine/gfx/render_target.h"
 #include "engine/gfx/scene_renderer.h"
+#include "engine/platform/gl_window.h"
 #include "engine/platform/headless/frame_driver.h"
 
 namespace {
@@ -40,35 +42,67 @@ using bench::Moment;
 constexpr int kWidth = 1080, kHeight = 1920;  // the headless game's own screen
 constexpr float kStep = FrameDriver::kDefaultStep;
 
+// One shown window of the phone's size for every run: what a player's frame goes
+// through includes handing the picture to the window system. Null (the benchmark
+// skipped with the reason) when it cannot be opened at that size.
+GlWindow* PhoneWindow(benchmark::State& state) {
+    static GlWindow window;
+    if (!window.IsOpen()) {
+        GlWindowDesc desc;
+        desc.width = kWidth;
+        desc.height = kHeight;
+        desc.isResizable = false;
+        desc.samples = 0;
+        if (!window.Open(desc)) {
+            state.SkipWithError(window.ErrorMessage().c_str());
+            return nullptr;
+        }
+        // As fast as it goes: the frame's own cost, not the display's rate.
+        window.SetSwapInterval(0);
+    }
+    int w = 0, h = 0;
+    window.FramebufferSize(w, h);
+    if (w != kWidth || h != kHeight) {
+        state.SkipWithError("the display is too small for a 1080 x 1920 window");
+        return nullptr;
+    }
+    return &window;
+}
+
 void BM_GameSceneFrame(benchmark::State& state) {
     const Moment moment = static_cast<Moment>(state.range(0));
     const bool isScaleChosen = state.range(1) == 0;
-    if (!bench::EnsureHiddenGlWindow(state)) return;
+    GlWindow* window = PhoneWindow(state);
+    if (!window) return;
     auto session = bench::PerfectBotSession();
     if (!session) {
         state.SkipWithError("the game scene could not be set up (assets?)");
         return;
     }
-    RenderTarget target;
-    if (!target.Create(kWidth, kHeight, 0)) {
-        state.SkipWithError("no render target");
-        return;
-    }
+    RenderTarget::BindWindow();
     SceneRendererDesc rd;
     rd.assetsRoot = session->AssetsRoot();
     rd.renderScale = isScaleChosen ? 0.0f : 1.0f;
     SceneRenderer renderer(rd);
     Scene& scene = session->GetScene();
     bool isDrawing = false;
+    PixelImage shot;
     scene.SetRenderHook([&](Scene& s) {
-        if (isDrawing) renderer.Render(s, kWidth, kHeight);
+        if (!isDrawing) return;
+        renderer.Render(s, kWidth, kHeight);
+        if (std::getenv("FACESLING_BENCH_SHOT")) {
+            glReadBuffer(GL_BACK);
+            shot = RenderTarget::ReadBound(kWidth, kHeight);
+        }
+        window->SwapBuffers();
+        // The swap may return before the window system has the picture.
+        glFinish();
     });
 
     auto frameAtMoment = [&] {
         for (int guard = 0; !IsAt(moment, scene) && guard < 100000; ++guard) session->Frame(kStep);
         isDrawing = true;
         session->Frame(kStep);
-        glFinish();
         isDrawing = false;
     };
     // Enough windows of frames for the chosen scale to reach where it stays.
@@ -84,7 +118,6 @@ void BM_GameSceneFrame(benchmark::State& state) {
         double cpuStart = ProcessCpuMs();
         auto start = std::chrono::steady_clock::now();
         session->Frame(kStep);
-        glFinish();
         frames.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                 .count());
@@ -100,7 +133,7 @@ void BM_GameSceneFrame(benchmark::State& state) {
     state.SetLabel(std::string(bench::MomentLabel(moment)) +
                    (isScaleChosen ? ", chosen scale" : ", full size"));
     // To look at the frame: FACESLING_BENCH_SHOT=frame.png
-    if (const char* shot = std::getenv("FACESLING_BENCH_SHOT")) WritePng(shot, target.Read());
+    if (const char* path = std::getenv("FACESLING_BENCH_SHOT")) WritePng(path, shot);
 }
 BENCHMARK(BM_GameSceneFrame)
     ->ArgsProduct({{static_cast<int>(Moment::MidAim), static_cast<int>(Moment::MidFlight)}, {0, 1}})

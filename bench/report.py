@@ -14,6 +14,7 @@ peak memory and exit code.
 import argparse
 import json
 import os
+import shutil
 import subprocess
 import sys
 import time
@@ -35,6 +36,9 @@ WEB_FIRST_DOWNLOAD_BUDGET_KB = 800.0
 LATER_WEB_FILES = ("sw.js", "manifest.webmanifest", "icon-512.png")
 WEB_FIRST_FRAME_BUDGET_MS = 500.0
 WEB_THROTTLED_FIRST_FRAME_BUDGET_MS = 750.0
+# The frame times are taken on two cores, as a laptop without a GPU driver has: software
+# GL spreads over every core it may use, so on a large machine it would hide the cost.
+TWO_CORES = os.environ.get("FACESLING_BENCH_CORES", "0,1")
 
 
 class Report:
@@ -68,16 +72,28 @@ class Report:
 
     # --- measuring --------------------------------------------------------------------
 
-    def bench(self, name, args=(), needs_display=False):
+    def two_cores(self):
+        """The command prefix that pins a run to two cores, or None when it cannot."""
+        cores = [c for c in TWO_CORES.split(",") if c.strip().isdigit()]
+        if len(cores) != 2 or not shutil.which("taskset"):
+            return None
+        if not {int(c) for c in cores} <= os.sched_getaffinity(0):
+            return None
+        return ["taskset", "-c", ",".join(cores)]
+
+    def bench(self, name, args=(), needs_display=False, pinned=False):
         """The rows a Google Benchmark binary prints as JSON, run once per name and
-        arguments; an empty list when it is not built, needs a missing display or fails."""
-        key = (name, tuple(args))
+        arguments; an empty list when it is not built, needs a missing display or fails
+        (or, pinned, when it cannot be held to two cores)."""
+        key = (name, tuple(args), pinned)
         if key in self._bench_cache:
             return self._bench_cache[key]
         rows = []
         path = os.path.join(self.build_dir, "bench", name)
-        if os.access(path, os.X_OK) and (self.has_display or not needs_display):
-            p = subprocess.run([path, "--benchmark_format=json", *args],
+        prefix = self.two_cores() if pinned else []
+        if os.access(path, os.X_OK) and (self.has_display or not needs_display) and \
+                prefix is not None:
+            p = subprocess.run([*prefix, path, "--benchmark_format=json", *args],
                                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
             if p.returncode == 0:
                 try:
@@ -172,17 +188,26 @@ def frame_time_row(report, what, r):
     if r and "median_ms" in r:
         report.row(what + ", median", r["median_ms"], "ms", budget,
                    r["median_ms"] / FRAME_BUDGET_MS)
-    else:
+    elif not report.has_display:
         report.row(what, "n/a (no display)", budget=f"< {FRAME_BUDGET_MS:.1f} ms")
+    elif report.two_cores() is None:
+        report.row(what, f"n/a (cannot pin to cores {TWO_CORES})",
+                   budget=f"< {FRAME_BUDGET_MS:.1f} ms")
+    else:
+        report.row(what, "n/a (benchmark failed)", budget=f"< {FRAME_BUDGET_MS:.1f} ms")
 
 
 @figure
 def frame_times(report):
-    where = "Frame time at 1080 x 1920 (Xvfb, software GL)"
-    test_scene = report.bench("render_frame_bench", needs_display=True)
+    """Frame times on two cores (FACESLING_BENCH_CORES picks which), what a laptop
+    without a GPU driver gives the game; the game scene's frames count until the picture
+    is handed to the window."""
+    where = (f"Frame time at 1080 x 1920 (Xvfb, software GL, two cores: taskset -c "
+             f"{TWO_CORES})")
+    test_scene = report.bench("render_frame_bench", needs_display=True, pinned=True)
     frame_time_row(report, f"{where}, 10k-triangle test scene",
                    next((r for r in test_scene if "median_ms" in r), None))
-    game_scene = report.bench("render_game_frame_bench", needs_display=True)
+    game_scene = report.bench("render_game_frame_bench", needs_display=True, pinned=True)
     for label in ("mid-aim", "mid-flight"):
         for scale in ("chosen scale", "full size"):
             frame_time_row(report, f"{where}, game scene {label}, {scale}",
