@@ -227,3 +227,73 @@ TEST(MeshCollider, RaysAlongASeamOfSharedEdgesHitTheNearSide) {
     }
     EXPECT_EQ(slipped, 0) << "rays along the seam missed the front of the head";
 }
+
+// The collider looks for triangles in the mesh's own space and tests them in world
+// space. Placing the same vertices in the world by hand (an unmoved object) must give
+// the very same hits, bit for bit, however the object is turned, stretched, mirrored
+// or moved away. The rays come from all round and run through vertices, where only
+// shared edges and corners are crossed.
+TEST(MeshCollider, AMovedOrTurnedMeshHitsAsItsVerticesPlacedByHand) {
+    struct Pose {
+        const char* name;
+        Vec3 position, euler, scale;
+    };
+    const Pose poses[] = {
+        {"turned and scaled", {1, 2, 10}, {20, 35, -10}, {2, 2, 2}},
+        {"stretched", {0, 0, 0}, {0, 90, 0}, {0.5f, 3, 1.2f}},
+        {"far away", {3000, -2000, 5000}, {5, 0, 0}, {1, 1, 1}},
+        {"mirrored", {0, 1, 0}, {0, 0, 30}, {-1, 1, 1}},
+    };
+    for (const Pose& pose : poses) {
+        SCOPED_TRACE(pose.name);
+        Scene scene;
+        SceneObject& moved = scene.CreateObject("moved");
+        auto& movedCollider = moved.AddComponent<MeshCollider>();
+        movedCollider.SetSharedMesh(MakeHeadMesh());
+        moved.GetTransform().SetPosition(pose.position);
+        moved.GetTransform().SetEulerAngles(pose.euler);
+        moved.GetTransform().SetLocalScale(pose.scale);
+        const Mat4 toWorld = moved.GetTransform().LocalToWorld();
+
+        auto placed = MakeHeadMesh();
+        std::vector<Vec3> world = placed->Positions();
+        for (Vec3& v : world) v = toWorld.MultiplyPoint3x4(v);
+        placed->SetPositions(world);
+        auto& placedCollider = scene.CreateObject("placed").AddComponent<MeshCollider>();
+        placedCollider.SetSharedMesh(placed);
+
+        const Vec3 centre = toWorld.MultiplyPoint3x4({0, 0, 0});
+        int hits = 0;
+        for (int i = 0; i < 26; ++i) {
+            const Vec3 from =
+                centre + Vec3{std::sin(i * 1.3f) * std::cos(i * 0.7f), std::cos(i * 1.3f),
+                              std::sin(i * 1.3f) * std::sin(i * 0.7f)} *
+                             8.0f;
+            for (size_t v = 0; v < world.size(); v += 5) {
+                const Ray ray(from, world[v] - from);
+                RaycastHit a, b;
+                const bool isHitA = movedCollider.Raycast(ray, a);
+                const bool isHitB = placedCollider.Raycast(ray, b);
+                ASSERT_EQ(isHitA, isHitB) << "ray " << i << " to vertex " << v;
+                if (!isHitA) continue;
+                ++hits;
+                ASSERT_EQ(a.triangleIndex, b.triangleIndex) << "ray " << i << " to vertex " << v;
+                EXPECT_EQ(a.distance, b.distance);
+                EXPECT_TRUE(a.point.x == b.point.x && a.point.y == b.point.y &&
+                            a.point.z == b.point.z);
+            }
+        }
+        EXPECT_GT(hits, 1000);
+    }
+}
+
+// Squashed flat, the object's transform has no inverse; rays still meet the disc.
+TEST_F(HeadFixture, ASquashedFlatMeshIsStillHit) {
+    head->GetTransform().SetPosition({0, 3, 0});
+    head->GetTransform().SetLocalScale({1, 0, 1});
+    Check({"from above", Ray({0.3f, 8, 0.2f}, {0, -1, 0}),
+           RaycastHit{{0.3f, 3, 0.2f}, {0, 1, 0}, 5}});
+    Check({"from below", Ray({-0.4f, 0, 0.1f}, {0, 1, 0}),
+           RaycastHit{{-0.4f, 3, 0.1f}, {0, -1, 0}, 3}});
+    Check({"beside it", Ray({0.9f, 8, 0}, {0, -1, 0}), std::nullopt});
+}
