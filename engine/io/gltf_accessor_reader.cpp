@@ -77,6 +77,14 @@ float ReadComponent(const unsigned char* p, int componentType, bool isNormalized
     }
 }
 
+// More elements than a reader takes are refused before anything is allocated.
+bool IsWithinLimit(const tinygltf::Accessor& a, int index, std::string& error) {
+    if (a.count <= GltfAccessorReader::kMaxElements) return true;
+    error = "accessor " + std::to_string(index) + " has " + std::to_string(a.count) +
+            " elements, over the limit of " + std::to_string(GltfAccessorReader::kMaxElements);
+    return false;
+}
+
 std::uint32_t ReadUnsigned(const unsigned char* p, std::size_t size) {
     std::uint32_t v = 0;
     std::memcpy(&v, p, size);  // little-endian, like glTF
@@ -84,6 +92,19 @@ std::uint32_t ReadUnsigned(const unsigned char* p, std::size_t size) {
 }
 
 }  // namespace
+
+const tinygltf::Accessor* GltfAccessorReader::FindAccessor(int index, std::string& error) const {
+    if (index >= 0 && index < static_cast<int>(m_.accessors.size())) return &m_.accessors[index];
+    error = "accessor " + std::to_string(index) + " does not exist";
+    return nullptr;
+}
+
+const tinygltf::BufferView* GltfAccessorReader::FindView(int viewIndex, std::string& error) const {
+    if (viewIndex >= 0 && viewIndex < static_cast<int>(m_.bufferViews.size()))
+        return &m_.bufferViews[viewIndex];
+    error = "buffer view " + std::to_string(viewIndex) + " does not exist";
+    return nullptr;
+}
 
 long long GltfAccessorReader::Count(int index) const {
     if (index < 0 || index >= static_cast<int>(m_.accessors.size())) return -1;
@@ -93,11 +114,9 @@ long long GltfAccessorReader::Count(int index) const {
 bool GltfAccessorReader::ViewSpan(int viewIndex, std::size_t byteOffset, std::size_t count,
                                   std::size_t elementSize, bool isStrided, Span& out,
                                   std::string& error) const {
-    if (viewIndex < 0 || viewIndex >= static_cast<int>(m_.bufferViews.size())) {
-        error = "buffer view " + std::to_string(viewIndex) + " does not exist";
-        return false;
-    }
-    const tinygltf::BufferView& view = m_.bufferViews[viewIndex];
+    const tinygltf::BufferView* found = FindView(viewIndex, error);
+    if (!found) return false;
+    const tinygltf::BufferView& view = *found;
     if (view.buffer < 0 || view.buffer >= static_cast<int>(m_.buffers.size())) {
         error = "buffer view " + std::to_string(viewIndex) + " has no buffer";
         return false;
@@ -130,12 +149,10 @@ bool GltfAccessorReader::ViewSpan(int viewIndex, std::size_t byteOffset, std::si
 
 bool GltfAccessorReader::ReadView(int viewIndex, std::span<const std::uint8_t>& out,
                                   std::string& error) const {
+    const tinygltf::BufferView* view = FindView(viewIndex, error);
+    if (!view) return false;
+    const std::size_t length = view->byteLength;
     Span span;
-    if (viewIndex < 0 || viewIndex >= static_cast<int>(m_.bufferViews.size())) {
-        error = "buffer view " + std::to_string(viewIndex) + " does not exist";
-        return false;
-    }
-    const std::size_t length = m_.bufferViews[viewIndex].byteLength;
     if (!ViewSpan(viewIndex, 0, length, 1, false, span, error)) return false;
     out = {span.first, length};
     return true;
@@ -144,22 +161,16 @@ bool GltfAccessorReader::ReadView(int viewIndex, std::span<const std::uint8_t>& 
 bool GltfAccessorReader::ReadFloats(int index, int components, std::vector<float>& out,
                                     std::string& error) const {
     out.clear();
-    if (index < 0 || index >= static_cast<int>(m_.accessors.size())) {
-        error = "accessor " + std::to_string(index) + " does not exist";
-        return false;
-    }
-    const tinygltf::Accessor& a = m_.accessors[index];
+    const tinygltf::Accessor* found = FindAccessor(index, error);
+    if (!found) return false;
+    const tinygltf::Accessor& a = *found;
     std::size_t componentSize = ComponentSize(a.componentType);
     if (componentSize == 0 || ComponentsOf(a.type) != components) {
         error = "accessor " + std::to_string(index) + " is not " + std::to_string(components) +
                 "-component numeric data";
         return false;
     }
-    if (a.count > kMaxElements) {
-        error = "accessor " + std::to_string(index) + " has " + std::to_string(a.count) +
-                " elements, over the limit of " + std::to_string(kMaxElements);
-        return false;
-    }
+    if (!IsWithinLimit(a, index, error)) return false;
     const std::size_t elementSize = componentSize * static_cast<std::size_t>(components);
     // Without a buffer view every element starts at zero (sparse accessors use this).
     out.assign(a.count * static_cast<std::size_t>(components), 0.0f);
@@ -229,11 +240,9 @@ bool GltfAccessorReader::ApplySparse(const tinygltf::Accessor& a, int components
 bool GltfAccessorReader::ReadIndices(int index, std::vector<std::uint32_t>& out,
                                      std::string& error) const {
     out.clear();
-    if (index < 0 || index >= static_cast<int>(m_.accessors.size())) {
-        error = "accessor " + std::to_string(index) + " does not exist";
-        return false;
-    }
-    const tinygltf::Accessor& a = m_.accessors[index];
+    const tinygltf::Accessor* found = FindAccessor(index, error);
+    if (!found) return false;
+    const tinygltf::Accessor& a = *found;
     const int type = a.componentType;
     if (a.type != TINYGLTF_TYPE_SCALAR || (type != TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE &&
                                            type != TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT &&
@@ -252,11 +261,7 @@ bool GltfAccessorReader::ReadIndices(int index, std::vector<std::uint32_t>& out,
         out.assign(values.begin(), values.end());
         return true;
     }
-    if (a.count > kMaxElements) {
-        error = "accessor " + std::to_string(index) + " has " + std::to_string(a.count) +
-                " elements, over the limit of " + std::to_string(kMaxElements);
-        return false;
-    }
+    if (!IsWithinLimit(a, index, error)) return false;
     const std::size_t size = ComponentSize(type);
     Span span;
     if (a.bufferView < 0) {

@@ -33,6 +33,10 @@ class GltfAccessorReader {
     long long Count(int index) const;
 
   private:
+    // The accessor or buffer view at an index; null with `error` set when there is none.
+    const tinygltf::Accessor* FindAccessor(int index, std::string& error) const;
+    const tinygltf::BufferView* FindView(int viewIndex, std::string& error) const;
+
     struct Span {
         const unsigned char* first = nullptr;  // element 0
         std::size_t stride = 0;                // bytes from one element to the next
