@@ -5,8 +5,8 @@ file(GLOB_RECURSE platform_test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_D
 add_executable(engine_platform_tests ${platform_test_sources})
 target_link_libraries(engine_platform_tests PRIVATE engine_platform GTest::gtest
                       GTest::gtest_main)
-target_include_directories(engine_platform_tests PRIVATE ${PROJECT_SOURCE_DIR}
-                           ${FACESLING_STB_INCLUDE_DIR})
+target_include_directories(engine_platform_tests PRIVATE ${PROJECT_SOURCE_DIR})
+target_include_directories(engine_platform_tests SYSTEM PRIVATE ${FACESLING_STB_INCLUDE_DIR})
 
 set(wave_dir ${CMAKE_CURRENT_BINARY_DIR}/platform_audio)
 file(MAKE_DIRECTORY ${wave_dir})

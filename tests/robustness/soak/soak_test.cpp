@@ -91,8 +91,9 @@ TEST(Soak, TheRandomBotPlaysAMillionFramesWithEveryInvariantHolding) {
         game::GameManager* gm = scene.FindObjectOfType<game::GameManager>();
         if (gm && gm != watch.manager.Get()) {
             // A new level only comes after the last one ended, once.
-            if (levelsWatched > 0)
+            if (levelsWatched > 0) {
                 ASSERT_EQ(*watch.ends, 1) << "level " << levelsWatched << " at frame " << frame;
+            }
             watch = LevelWatch{};
             watch.manager = gm;
             gm->SubscribeOnGameEnded(*gm, [ends = watch.ends](bool) { ++*ends; });
@@ -118,7 +119,9 @@ TEST(Soak, TheRandomBotPlaysAMillionFramesWithEveryInvariantHolding) {
                 watch.scoreChanges = 0;
             }
             ASSERT_LE(score->score, score->fullScore) << "frame " << frame;
-            if (!score->IsEnabled()) ASSERT_EQ(score->score, 0) << "frame " << frame;
+            if (!score->IsEnabled()) {
+                ASSERT_EQ(score->score, 0) << "frame " << frame;
+            }
             if (score->score != watch.lastScore) ++watch.scoreChanges;
             watch.lastScore = score->score;
             // One scoring per part type, and one zeroing.
@@ -151,6 +154,8 @@ TEST(Soak, TheRandomBotPlaysAMillionFramesWithEveryInvariantHolding) {
     // Flat: a leak of even a few bytes per frame would show over this many frames.
     // AddressSanitizer holds freed memory back on purpose (and checks leaks itself).
 #ifndef __SANITIZE_ADDRESS__
-    if (frames >= 100000) EXPECT_LT(rssEnd - rssStart, 16 * 1024) << "resident memory grew";
+    if (frames >= 100000) {
+        EXPECT_LT(rssEnd - rssStart, 16 * 1024) << "resident memory grew";
+    }
 #endif
 }
