@@ -28,4 +28,20 @@ bool WritePng(const std::filesystem::path& file, const PixelImage& image) {
     return true;
 }
 
+std::vector<std::uint8_t> EncodePng(const PixelImage& image) {
+    std::vector<std::uint8_t> bytes;
+    if (!image.IsValid()) return bytes;
+    auto append = [](void* context, void* data, int size) {
+        auto* out = static_cast<std::vector<std::uint8_t>*>(context);
+        const auto* from = static_cast<const std::uint8_t*>(data);
+        out->insert(out->end(), from, from + size);
+    };
+    stbi_flip_vertically_on_write(1);
+    int ok = stbi_write_png_to_func(append, &bytes, image.width, image.height, 4, image.rgba.data(),
+                                    image.width * 4);
+    stbi_flip_vertically_on_write(0);
+    if (!ok) bytes.clear();
+    return bytes;
+}
+
 }  // namespace engine

@@ -15,6 +15,7 @@
 #include "engine/log/log.h"
 #include "engine/platform/browser_calls.h"
 #include "engine/platform/browser_pack_fetch.h"
+#include "engine/platform/browser_pictures.h"
 #include "engine/platform/openal_audio_backend.h"
 
 // The page's scripts read the app's state through this (see web/ and tests/web/).
@@ -81,7 +82,8 @@ void TickPlatform(void* user) {
 
 }  // namespace
 
-BrowserPlatform::BrowserPlatform(BrowserDesc desc) : desc_(std::move(desc)) {}
+BrowserPlatform::BrowserPlatform(BrowserDesc desc)
+    : desc_(std::move(desc)), pictures_(&web::OfferPicture) {}
 
 BrowserPlatform::~BrowserPlatform() {
     Close();
@@ -256,9 +258,15 @@ void BrowserPlatform::DrawFrame(Scene& scene) {
     }
     // Nothing new: the canvas keeps its last picture as long as this frame leaves the
     // WebGL drawing buffer alone.
-    if (!loop_->ShouldDraw(scene, framebufferWidth_, framebufferHeight_)) return;
+    if (!loop_->ShouldDraw(scene, framebufferWidth_, framebufferHeight_, pictures_.IsWaiting()))
+        return;
     RenderTarget::BindWindow();
     renderer_->Render(scene, framebufferWidth_, framebufferHeight_);
+    if (pictures_.IsWaiting()) {
+        // Read before the browser shows the canvas and may clear it.
+        RenderTarget::BindWindow();
+        pictures_.Deliver(RenderTarget::ReadBound(framebufferWidth_, framebufferHeight_));
+    }
     if (!hasDrawnFirstFrame_) {
         hasDrawnFirstFrame_ = true;
         web::ShowPageNotice(web::kNoticeFirstFrame, "");

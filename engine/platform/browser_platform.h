@@ -21,6 +21,7 @@
 #include "engine/io/preference_store.h"
 #include "engine/math/vec2.h"
 #include "engine/platform/frame_loop.h"
+#include "engine/platform/frame_pictures.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/web_touch_source.h"
 
@@ -54,6 +55,8 @@ class BrowserPlatform final : public Platform {
     ExitCode Run(Scene& scene, FrameCallbacks callbacks) override;
     void Close() override;
     long long FramesRun() const override { return framesRun_; }
+    // Pictures the game keeps go to the page's share sheet or a download.
+    FramePictures* Pictures() override { return &pictures_; }
     bool IsFinished() const { return isFinished_; }
 
     // Saved progress in local storage; in memory (and a banner says so) when the
@@ -102,6 +105,7 @@ class BrowserPlatform final : public Platform {
     int context_ = 0;  // the WebGL context handle
     std::unique_ptr<SceneRenderer> renderer_;
     WebTouchSource touches_;
+    FramePictureQueue pictures_;
     std::optional<FrameLoop> loop_;  // set by Run
     static constexpr double kFixedDrawIntervalMs = 250.0;
     double lastFixedDrawMs_ = -1e9;

@@ -16,6 +16,7 @@
 #include "engine/log/log.h"
 #include "engine/platform/frame_pacer.h"
 #include "engine/platform/openal_audio_backend.h"
+#include "engine/platform/picture_folder.h"
 
 namespace engine {
 
@@ -33,7 +34,11 @@ double DisplayRate() {
 
 }  // namespace
 
-DesktopPlatform::DesktopPlatform(DesktopDesc desc) : desc_(std::move(desc)) {}
+DesktopPlatform::DesktopPlatform(DesktopDesc desc)
+    : desc_(std::move(desc)), pictures_([](const std::string& name, const PixelImage& image) {
+          // Looked up at each save: the player may have moved the folder meanwhile.
+          return SaveInPicturesFolder(PictureFolderEnv::FromProcess(), name, image);
+      }) {}
 
 DesktopPlatform::~DesktopPlatform() {
     Close();
@@ -172,7 +177,7 @@ void DesktopPlatform::DrawFrame(Scene& scene) {
     bool isScreenshotDue = !desc_.screenshotFile.empty() && !hasTakenScreenshot_ &&
                            scene.Clock().time + 1e-4f >= desc_.screenshotAt;
     // The same picture as the last one drawn: the window keeps showing that one.
-    if (!loop_->ShouldDraw(scene, fw, fh, isScreenshotDue)) return;
+    if (!loop_->ShouldDraw(scene, fw, fh, isScreenshotDue || pictures_.IsWaiting())) return;
     const bool isFirstDrawn = loop_->FramesDrawn() == 1;
     if (offscreen_)
         offscreen_->Bind();
@@ -186,6 +191,7 @@ void DesktopPlatform::DrawFrame(Scene& scene) {
         hasTakenScreenshot_ = true;
         screenshotFailed_ = !TakeScreenshot(fw, fh);
     }
+    if (pictures_.IsWaiting()) pictures_.Deliver(ReadFrame(fw, fh));
     if (!offscreen_) {
         auto swapStarted = std::chrono::steady_clock::now();
         window_.SwapBuffers();
@@ -220,16 +226,15 @@ void DesktopPlatform::BindWindowTarget(int width, int height) {
     }
 }
 
+PixelImage DesktopPlatform::ReadFrame(int width, int height) {
+    if (offscreen_) return offscreen_->Read();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    return RenderTarget::ReadBound(width, height);
+}
+
 bool DesktopPlatform::TakeScreenshot(int width, int height) {
-    PixelImage image;
-    if (offscreen_) {
-        image = offscreen_->Read();
-    } else {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-        glReadBuffer(GL_BACK);
-        image = RenderTarget::ReadBound(width, height);
-    }
-    if (!WritePng(desc_.screenshotFile, image)) return false;
+    if (!WritePng(desc_.screenshotFile, ReadFrame(width, height))) return false;
     Log::Info(fmt::format("Screenshot written: {}", desc_.screenshotFile.string()));
     return true;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // DesktopPlatform: frames in a GLFW window with an OpenGL 3.3 context: real time (or a
 // fixed step), the mouse as finger 0, F11 for fullscreen, Esc to quit, drawing through
-// SceneRenderer, and PNG screenshots at a game time. Offscreen, it draws into a target
+// SceneRenderer, PNG screenshots at a game time, and the pictures the game asks to keep
+// (PNG files in the player's pictures folder). Offscreen, it draws into a target
 // of the description's size at a fixed step behind a hidden window (screenshots of
 // headless runs; the GL context still needs a display).
 
@@ -15,6 +16,7 @@
 #include "engine/gfx/scene_renderer.h"
 #include "engine/input/mouse_touch_source.h"
 #include "engine/platform/frame_loop.h"
+#include "engine/platform/frame_pictures.h"
 #include "engine/platform/gl_window.h"
 #include "engine/platform/platform.h"
 
@@ -52,6 +54,7 @@ class DesktopPlatform final : public Platform {
     ExitCode Run(Scene& scene, FrameCallbacks callbacks) override;
     void Close() override;
     long long FramesRun() const override { return framesRun_; }
+    FramePictures* Pictures() override { return &pictures_; }
 
     bool HasTakenScreenshot() const { return hasTakenScreenshot_; }
     // Frames drawn, and frames whose picture would not have changed (the window kept
@@ -84,6 +87,8 @@ class DesktopPlatform final : public Platform {
     // size when needed) or the window itself.
     void BindWindowTarget(int width, int height);
     bool TakeScreenshot(int width, int height);
+    // The frame just drawn, from the offscreen target or the window's back buffer.
+    PixelImage ReadFrame(int width, int height);
     Vec2 CursorToFramebuffer(double x, double y) const;
 
     DesktopDesc desc_;
@@ -96,6 +101,7 @@ class DesktopPlatform final : public Platform {
     std::string soundFailure_;
     MouseTouchSource mouse_;
     std::optional<FrameLoop> loop_;  // set by Run
+    FramePictureQueue pictures_;
     long long framesRun_ = 0;
     StartSplit start_;
     std::chrono::steady_clock::time_point openedAt_;

@@ -18,6 +18,7 @@
 
 namespace engine {
 
+class FramePictures;
 class Scene;
 class TouchSource;
 struct GameClock;
@@ -84,6 +85,9 @@ class Platform {
     // Lets go of the window and the GPU objects (the destructor does it too).
     virtual void Close() = 0;
     virtual long long FramesRun() const = 0;
+    // Where the game asks for a picture of a drawn frame to keep; null on a port that
+    // draws nothing. Lives as long as the port.
+    virtual FramePictures* Pictures() { return nullptr; }
 };
 
 }  // namespace engine

@@ -83,6 +83,8 @@ ParsedOptions ParseAppOptions(int argc, const char* const* argv) {
                    "At exit, write the game's state (level, every face part) as JSON here");
     app.add_option("--log-level", logLevel, "info, warning, error or off");
     app.add_option("--seed", o.seed, "Seed of the random and sloppy bots");
+    app.add_flag("--bot-saves-pictures", o.botSavesPictures,
+                 "The bot taps Save picture on every end screen (a picture each level)");
     app.add_option("--state-hash-every", o.stateHashEvery,
                    "Print a hash of the game's state every N frames (replay checks)")
         ->check(CLI::NonNegativeNumber);
@@ -134,6 +136,8 @@ ParsedOptions ParseAppOptions(int argc, const char* const* argv) {
         return fail("--record and --replay cannot be used together");
     if (o.bot != BotKind::None && !o.replayPath.empty())
         return fail("--bot and --replay cannot be used together");
+    if (o.botSavesPictures && o.bot == BotKind::None)
+        return fail("--bot-saves-pictures needs a --bot");
     result.options = o;
     return result;
 }

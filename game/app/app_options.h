@@ -27,7 +27,8 @@ struct AppOptions {
     std::string replayPath;
     std::string probePath;  // written at exit: the game's state as JSON
     engine::LogLevel logLevel = engine::LogLevel::Info;
-    unsigned seed = 1;  // the random bot's dice
+    unsigned seed = 1;              // the random bot's dice
+    bool botSavesPictures = false;  // the bot taps Save picture on every end screen
     bool fullscreen = false;
     int stateHashEvery = 0;  // print the state hash every N frames; 0: never
     // The 3D scene's share of the window per side, 0.5..1; 0: chosen from frame times

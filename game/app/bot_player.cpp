@@ -11,6 +11,7 @@
 #include "game/flow/game_manager.h"
 #include "game/input/parts_input.h"
 #include "game/ui/parts_select_ui.h"
+#include "game/ui/save_picture_button.h"
 #include "game/ui/select_ui_hit_check.h"
 
 namespace game {
@@ -60,6 +61,7 @@ void BotPlayer::Tick(engine::Scene& scene) {
             if (++endFrames_ > kEndScreenWaitFrames) PlanEndScreenTap(scene);
         } else {
             endFrames_ = 0;
+            hasSavedThisEnd_ = false;
             if (gm->state == GameManager::GameState::Play) PlanShot(scene);
         }
     }
@@ -159,19 +161,28 @@ bool BotPlayer::PlanEndScreenTap(engine::Scene& scene) {
     GameManager* gm = scene.FindObjectOfType<GameManager>();
     EndUi* end = gm ? gm->endUi.Get() : nullptr;
     if (end && end->Owner().ActiveInHierarchy()) {
+        engine::Camera* cam = nullptr;
+        if (auto* hit = scene.FindObjectOfType<SelectUiHitCheck>()) cam = hit->uiCamera.Get();
         std::vector<engine::Button*> buttons;
         end->Owner().GetComponentsInChildren<engine::Button>(buttons);
         for (engine::Button* b : buttons) {
-            if (!b->IsInteractable()) continue;
+            // Save picture first when asked to, once; otherwise only the way on.
+            const bool isSave = b->GetComponent<SavePictureButton>() != nullptr;
+            if (!b->IsInteractable() || !b->Owner().ActiveInHierarchy()) continue;
+            if (isSave != (isSavingPictures_ && !hasSavedThisEnd_)) continue;
             auto* rect = b->Owner().GetComponent<engine::RectTransform>();
-            engine::Camera* cam = nullptr;
-            if (auto* hit = scene.FindObjectOfType<SelectUiHitCheck>()) cam = hit->uiCamera.Get();
             if (!rect) continue;
             if (auto at = ScreenCentre(*rect, cam)) {
                 PlanTap(*at);
                 QueueIdle(30);
+                if (isSave) hasSavedThisEnd_ = true;
                 return true;
             }
+        }
+        // No Save picture button to tap: go on.
+        if (isSavingPictures_ && !hasSavedThisEnd_) {
+            hasSavedThisEnd_ = true;
+            return PlanEndScreenTap(scene);
         }
     }
     // No end screen to press: go on the way its buttons would.

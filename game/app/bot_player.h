@@ -1,7 +1,8 @@
 #pragma once
 // BotPlayer: plays the game through the same touches a finger makes. Each frame it
 // looks at the game's state and, when a part waits to be aimed, plans a drag that
-// aims it (exactly, with noise, or anywhere), and taps the end screen's button.
+// aims it (exactly, with noise, or anywhere), and taps the end screen's button to go
+// on; asked to, it first taps "Save picture" there.
 
 #include <deque>
 #include <optional>
@@ -22,6 +23,8 @@ struct AimDrag {
 class BotPlayer {
   public:
     BotPlayer(BotKind kind, unsigned seed) : kind_(kind), rng_(seed) {}
+    // Also taps "Save picture" on every end screen before going on.
+    void SetSavesPictures(bool isSaving) { isSavingPictures_ = isSaving; }
 
     // The drag that turns the part being aimed by `angles` (degrees), on this screen.
     static AimDrag DragForAngles(engine::ScreenSize screen, engine::Vec2 angles);
@@ -46,6 +49,8 @@ class BotPlayer {
     int lastActiveIndex_ = -1;
     int framesSinceActive_ = 0;
     int endFrames_ = 0;
+    bool isSavingPictures_ = false;
+    bool hasSavedThisEnd_ = false;
 };
 
 }  // namespace game

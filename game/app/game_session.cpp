@@ -95,7 +95,10 @@ std::unique_ptr<GameSession> GameSession::Create(const AppOptions& options, std:
         s->recording_.emplace();
         s->recording_->screen = {options.Width(), options.Height()};
     }
-    if (options.bot != BotKind::None) s->bot_.emplace(options.bot, options.seed);
+    if (options.bot != BotKind::None) {
+        s->bot_.emplace(options.bot, options.seed);
+        s->bot_->SetSavesPictures(options.botSavesPictures);
+    }
     if (!options.replayPath.empty()) {
         std::optional<engine::TouchReplay> replay = engine::TouchReplay::Load(options.replayPath);
         if (!replay) {
@@ -123,6 +126,10 @@ void GameSession::SetAudioBackend(std::unique_ptr<engine::AudioBackend> backend)
 void GameSession::SetHaptics(std::unique_ptr<engine::Haptics> haptics) {
     scene_->SetService<engine::Haptics>(haptics.get());
     haptics_ = std::move(haptics);
+}
+
+void GameSession::SetPictures(engine::FramePictures* pictures) {
+    scene_->SetService<engine::FramePictures>(pictures);
 }
 
 bool GameSession::Start() {
@@ -183,7 +190,9 @@ engine::ExitCode GameSession::Run(engine::Platform& platform) {
     if (opened != engine::ExitCode::Ok) return opened;
     if (std::unique_ptr<engine::AudioBackend> sound = platform.TakeSound(&scene_->Clock()))
         SetAudioBackend(std::move(sound));
+    SetPictures(platform.Pictures());
     engine::ExitCode ran = platform.Run(*scene_, Callbacks());
+    SetPictures(nullptr);
     platform.Close();
     const bool isWritten = WriteEndFiles();
     if (ran != engine::ExitCode::Ok) return ran;

@@ -17,6 +17,7 @@
 #include "engine/io/preference_store.h"
 #include "engine/io/resources.h"
 #include "engine/platform/frame_loop.h"
+#include "engine/platform/frame_pictures.h"
 #include "engine/platform/platform.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/scene.h"
@@ -44,6 +45,9 @@ class GameSession {
     void SetAudioBackend(std::unique_ptr<engine::AudioBackend> backend);
     // Plugs in the device's vibration; without it the game vibrates nothing.
     void SetHaptics(std::unique_ptr<engine::Haptics> haptics);
+    // Plugs in where pictures of the frames are kept (the port's, which outlives the
+    // run); null: the game says it cannot keep one.
+    void SetPictures(engine::FramePictures* pictures);
 
     bool Start();  // loads the first scene
     // What a platform runs each frame: the port's screen and pointer in, the scene's

@@ -154,6 +154,7 @@ bool StartGame(game::AppOptions options, engine::BrowserPlatform& app, engine::A
         session->Reporter() = game::LevelReporter(PrintLevelLine);
     } else {
         session->SetHaptics(std::make_unique<engine::BrowserHaptics>());
+        session->SetPictures(app.Pictures());
     }
     if (std::unique_ptr<engine::AudioBackend> sound = app.TakeSound(&session->GetScene().Clock()))
         session->SetAudioBackend(std::move(sound));

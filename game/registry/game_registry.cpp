@@ -45,6 +45,7 @@
 #include "game/ui/help_ui.h"
 #include "game/ui/parts_button.h"
 #include "game/ui/parts_select_ui.h"
+#include "game/ui/save_picture_button.h"
 #include "game/ui/select_ui_hit_check.h"
 #include "game/ui/sound_toggle.h"
 
@@ -98,6 +99,7 @@ void RegisterAllComponents(engine::ComponentRegistry& registry) {
     registry.Register<HelpUi>();
     registry.Register<PartsButton>();
     registry.Register<PartsSelectUi>();
+    registry.Register<SavePictureButton>();
     registry.Register<SelectUiHitCheck>();
     registry.Register<SoundToggle>();
 

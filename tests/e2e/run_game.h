@@ -19,10 +19,12 @@ inline std::string Quote(const std::string& s) {
     return out + "'";
 }
 
-inline GameRun RunGame(const std::vector<std::string>& args) {
+// `withStderr`: the error lines are collected with the printed ones.
+inline GameRun RunGame(const std::vector<std::string>& args, bool withStderr = false) {
     std::string cmd = Quote(FACESLING_EXE);
     for (const auto& a : args) cmd += " " + Quote(a);
     cmd += " --log-level error";
+    if (withStderr) cmd += " 2>&1";
     GameRun run;
     FILE* pipe = popen(cmd.c_str(), "r");
     if (!pipe) return run;

@@ -209,6 +209,38 @@ TEST_P(ScreenShapes, AimsAndFlightsStayBelowTheTopBar) {
                                   << " px, the top bar starts at " << barBottom << " px";
 }
 
+// The end screen's Save picture button and the line under it: on the screen, under the
+// card (which sits under the face), big enough for a thumb, and clear of every part.
+TEST_P(ScreenShapes, SavePictureSitsOnScreenUnderTheCardAndTheFace) {
+    StartGame(game::BotKind::Perfect);
+    ASSERT_TRUE(RunUntil(
+        [&] { return Game() && Game()->state == game::GameManager::GameState::End; }, 60 * 30));
+    Frames(60);
+    auto worldRect = [&](const char* name) {
+        engine::SceneObject* o = GetScene().FindObject(name);
+        auto* rect = o ? o->GetComponent<engine::RectTransform>() : nullptr;
+        EXPECT_TRUE(rect && o->ActiveInHierarchy()) << name << " is not shown";
+        return rect ? rect->GetWorldRect() : engine::Rect{};
+    };
+    const engine::Rect button = worldRect("SavePictureButton");
+    const engine::Rect status = worldRect("PictureStatus");
+    const engine::Rect card = worldRect("Card");
+    const Shape screen = GetParam().shape;
+    for (const engine::Rect& r : {button, status}) {
+        EXPECT_GE(r.x, 0.0f);
+        EXPECT_GE(r.y, 0.0f) << "below the screen's bottom edge";
+        EXPECT_LE(r.x + r.width, static_cast<float>(screen.width));
+    }
+    EXPECT_LE(button.y + button.height, card.y) << "the button overlaps the card";
+    EXPECT_LE(status.y + status.height, button.y) << "the line overlaps the button";
+    // Wider and taller than a thumb on phones and tablets alike.
+    EXPECT_GE(button.height, screen.height * 0.05f);
+    EXPECT_GE(button.width, screen.width * 0.3f);
+    for (const game::PartProbe& p : game::ProbeState(GetScene()).parts)
+        EXPECT_GT(p.screen.y, card.y + card.height)
+            << game::FacePartsTypeName(p.type) << " is not above the card";
+}
+
 INSTANTIATE_TEST_SUITE_P(PhonesAndTablets, ScreenShapes, ::testing::ValuesIn(AllCases()), CaseName);
 
 }  // namespace

@@ -36,6 +36,10 @@ add_test(NAME engine_platform_tests.frame_pacer
          COMMAND engine_platform_tests --gtest_filter=FramePacer*)
 set_tests_properties(engine_platform_tests.frame_pacer PROPERTIES
   LABELS engine_platform_tests TIMEOUT 60)
+add_test(NAME engine_platform_tests.pictures
+         COMMAND engine_platform_tests --gtest_filter=PictureFolder*:FramePictureQueue*)
+set_tests_properties(engine_platform_tests.pictures PROPERTIES
+  LABELS engine_platform_tests TIMEOUT 60)
 add_test(NAME engine_platform_tests.window
          COMMAND ${PROJECT_SOURCE_DIR}/tests/engine/gfx/run_with_display.sh
                  $<TARGET_FILE:engine_platform_tests> --gtest_filter=DesktopPlatform*)
