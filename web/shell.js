@@ -3,7 +3,9 @@
 // a graphics reset, where a tap reloads), records the time to the first frame, and
 // then registers the service worker that lets the game start offline. A page opened with
 // ?replay=<relative url>&frames=N&hashEvery=M fetches that touch stream and has the game
-// replay it at the fixed step (the game checks the file and the numbers).
+// replay it at the fixed step (the game checks the file and the numbers). A picture the
+// player keeps from the end screen goes to the browser's share sheet where it can share
+// files, else it is offered as a download.
 'use strict';
 
 (function () {
@@ -149,6 +151,49 @@
 
   const replay = replayRequest(new URLSearchParams(location.search));
 
+  function downloadPicture(blob, name) {
+    const url = URL.createObjectURL(blob);
+    const link = document.createElement('a');
+    link.href = url;
+    link.download = name;
+    link.style.display = 'none';
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    // The download has its own copy by then; a minute covers a slow start.
+    setTimeout(() => URL.revokeObjectURL(url), 60000);
+  }
+
+  // The game's picture (PNG bytes): 'share' or 'download', as it was offered. The tap
+  // that asked for it was a frame ago, well inside the gesture the share sheet needs.
+  function offerPicture(name, bytes) {
+    const blob = new Blob([bytes], {type: 'image/png'});
+    let file = null;
+    try {
+      file = new File([blob], name, {type: 'image/png'});
+    } catch (e) {
+      file = null;  // an old browser without File(): a download still works
+    }
+    let canShare = false;
+    try {
+      canShare = !!file && typeof navigator.share === 'function' &&
+                 typeof navigator.canShare === 'function' && navigator.canShare({files: [file]});
+    } catch (e) {
+      canShare = false;
+    }
+    if (!canShare) {
+      downloadPicture(blob, name);
+      return 'download';
+    }
+    navigator.share({files: [file]}).catch((e) => {
+      // Closing the sheet is the player's choice; any other refusal still gives the file.
+      if (e && e.name === 'AbortError') return;
+      console.warn('facesling: the share sheet refused the picture (' + (e && e.message) + '); downloading it');
+      downloadPicture(blob, name);
+    });
+    return 'share';
+  }
+
   window.faceslingFirstFrameMs = null;
   window.faceslingShell = {
     downloadFailed() {
@@ -172,6 +217,7 @@
     },
     onAbort: (what) => showOverlay('The game stopped (' + what + '). Tap to reload.', true),
     faceslingNotice: notice,
+    faceslingOfferPicture: offerPicture,
   };
   if (replay) {
     window.Module.arguments = replay.args;

@@ -28,6 +28,7 @@
 #include "game/face/face_parts_controller.h"
 #include "game/flow/game_manager.h"
 #include "game/ui/parts_select_ui.h"
+#include "game/ui/save_picture_button.h"
 #include "game/ui/select_ui_hit_check.h"
 
 namespace {
@@ -56,10 +57,9 @@ std::string HeadJson(engine::Scene& scene, engine::BrowserPlatform& app) {
     return fmt::format("[{},{}]", css.x, css.y);
 }
 
-// The parts tray's rectangle on the page (x, y, width, height in CSS pixels), or null.
-std::string TrayJson(engine::Scene& scene, engine::BrowserPlatform& app) {
-    auto* tray = scene.FindObjectOfType<game::PartsSelectUi>();
-    auto* rect = tray ? tray->Owner().GetComponent<engine::RectTransform>() : nullptr;
+// A UI element's rectangle on the page (x, y, width, height in CSS pixels), or null.
+std::string RectJson(engine::Scene& scene, engine::BrowserPlatform& app, engine::Component* c) {
+    auto* rect = c ? c->Owner().GetComponent<engine::RectTransform>() : nullptr;
     if (!rect) return "null";
     auto* hit = scene.FindObjectOfType<game::SelectUiHitCheck>();
     engine::Camera* cam = hit ? hit->uiCamera.Get() : nullptr;
@@ -80,10 +80,13 @@ std::string ReplayJson(const engine::BrowserPlatform& app, long long limit, bool
                        app.IsFinished());
 }
 
-// What the page's scripts (and the browser tests) may ask: where play is, and the
-// drag a finger would make to aim the active part exactly, in CSS pixels.
+// What the page's scripts (and the browser tests) may ask: where play is, the drag a
+// finger would make to aim the active part exactly, and where the tray and the end
+// screen's Save picture button are, in CSS pixels.
 std::string Probe(game::GameSession& session, engine::BrowserPlatform& app) {
     engine::Scene& scene = session.GetScene();
+    auto* save = scene.FindObjectOfType<game::SavePictureButton>();
+    if (save && !save->Owner().ActiveInHierarchy()) save = nullptr;  // no end screen yet
     game::GameManager* gm = scene.FindObjectOfType<game::GameManager>();
     std::string drag = "null";
     if (gm && gm->state == game::GameManager::GameState::Play) {
@@ -95,11 +98,13 @@ std::string Probe(game::GameSession& session, engine::BrowserPlatform& app) {
     }
     return fmt::format(
         "{{\"frames\":{},\"drawn\":{},\"skipped\":{},{},\"contextLost\":{},"
-        "\"framebuffer\":[{},{}],\"drag\":{},\"head\":{},\"tray\":{},\"replay\":{}}}",
+        "\"framebuffer\":[{},{}],\"drag\":{},\"head\":{},\"tray\":{},\"savePicture\":{},"
+        "\"replay\":{}}}",
         app.BrowserFrames(), app.FramesDrawn(), app.FramesSkipped(),
         game::StateProbeMembers(game::ProbeState(scene)), app.IsContextLost(),
         app.FramebufferWidth(), app.FramebufferHeight(), drag, HeadJson(scene, app),
-        TrayJson(scene, app),
+        RectJson(scene, app, scene.FindObjectOfType<game::PartsSelectUi>()),
+        RectJson(scene, app, save),
         ReplayJson(app, game::GameSession::HeadlessFrameLimit(session.Options()),
                    !session.Options().replayPath.empty()));
 }

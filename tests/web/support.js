@@ -256,3 +256,35 @@ export async function expectHeadAndTray(page, p, where) {
     }
   assert.ok(colours.size >= 6, `${where}: the tray shows ${colours.size} colours, want buttons and parts`);
 }
+
+// A finger tap on a CSS point of the canvas, through the browser's touch events.
+export async function touchTap(page, cdp, at) {
+  const box = await page.locator('#canvas').boundingBox();
+  const point = {x: box.x + at[0], y: box.y + at[1], id: 1, radiusX: 4, radiusY: 4, force: 1};
+  await cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [point]});
+  await nextFrames(page, 2);
+  await cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+  await nextFrames(page, 2);
+}
+
+// Aims every part the way the bot would until the end screen shows; that probe.
+export async function playToEndScreen(page, cdp, timeoutMs = 300000) {
+  let p = await waitForProbe(page, (q) => q.state === 'play' && q.drag, 'play to begin', 90000);
+  let drags = 0;
+  const until = Date.now() + timeoutMs;
+  while (!p.endShown && Date.now() < until) {
+    if (p.state === 'play' && p.drag) {
+      const before = JSON.stringify(p.drag);
+      await touchDrag(page, cdp, p.drag.start, p.drag.end);
+      ++drags;
+      p = await waitForProbe(page, (q) => q.endShown || q.state !== 'play' || JSON.stringify(q.drag) !== before,
+                             `the shot of drag ${drags} to land`, 60000);
+    } else {
+      await page.waitForTimeout(50);
+      p = await probe(page);
+    }
+    assert.ok(drags < 40, 'a level takes a handful of shots, not forty');
+  }
+  assert.equal(p.endShown, true, `the end screen shows (after ${drags} drags)`);
+  return p;
+}
