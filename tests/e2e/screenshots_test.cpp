@@ -138,7 +138,11 @@ void ExpectFaceAboveTheCard(const Shot& shot) {
     EXPECT_GT(shot.Share(0.35, 0.25, 0.65, 0.44, IsNotBackground), 0.9) << "the head";
     EXPECT_LT(shot.Share(0.1, 0.2, 0.9, 0.46, IsCard), 0.01) << "nothing of the card over it";
     EXPECT_GT(shot.Share(0.1, 0.52, 0.9, 0.82, IsCard), 0.4) << "the card below";
-    EXPECT_LT(shot.Share(0.0, 0.9, 1.0, 0.98, IsNotBackground), 0.05) << "the empty tray is gone";
+    // The tray spanned the whole width; the Save picture button now stands in its middle.
+    for (double x : {0.0, 0.8})
+        EXPECT_LT(shot.Share(x, 0.9, x + 0.2, 0.98, IsNotBackground), 0.05)
+            << "the empty tray is gone, near x " << x;
+    EXPECT_GT(shot.Share(0.3, 0.86, 0.7, 0.915, IsCard), 0.5) << "the Save picture button";
 }
 
 TEST_F(Screenshots, AfterAWinTheWholeFaceStandsAboveThreeStars) {
