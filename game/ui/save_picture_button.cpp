@@ -10,15 +10,11 @@
 namespace game {
 
 void SavePictureButton::OnEnable() {
-    engine::Button* b = TargetButton();
-    if (!b) return;
-    _subscribed = b;
-    _clickListener = b->onClick.Add(*this, [this] { Button_OnClicked(); });
+    _click.Subscribe(TargetButton(), *this, [this] { Button_OnClicked(); });
 }
 
 void SavePictureButton::OnDisable() {
-    if (engine::Button* b = _subscribed.Get()) b->onClick.Remove(_clickListener);
-    _subscribed = nullptr;
+    _click.Unsubscribe();
 }
 
 // The picture is kept once its frame is drawn, after this frame's update.

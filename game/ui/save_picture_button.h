@@ -12,6 +12,7 @@
 #include "engine/scene/ref.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "game/core/click_subscription.h"
 
 namespace game {
 
@@ -45,8 +46,7 @@ class SavePictureButton final : public engine::Component {
     void ShowStatus(std::string text);
     int ShownLevel() const;
 
-    engine::Ref<engine::Button> _subscribed;
-    engine::ListenerId _clickListener{};
+    ClickSubscription _click;
     bool _isWaiting = false;
     std::string _statusShown;
 };
