@@ -18,6 +18,14 @@ void SetLayerRecursively(engine::SceneObject& o, int layer) {
     for (size_t i = 0; i < o.ChildCount(); ++i) SetLayerRecursively(o.Child(i), layer);
 }
 
+// An eye model turns its eyeball against the part's own turn on the head, so that on
+// the face it looks out of the screen. On a button the model itself faces the player,
+// so the eyeball is turned back to look the way the model does: both eyes look ahead.
+void LookAhead(engine::SceneObject& model) {
+    if (engine::SceneObject* ball = model.FindChild("Eye/Eyeball"))
+        ball->GetTransform().SetLocalRotation(engine::Quat::Identity());
+}
+
 }  // namespace
 
 void PartsButton::SetPartsTypeAndIndex(FacePartsType type, int index) {
@@ -48,6 +56,7 @@ void PartsButton::ReplacePartsMesh() {
     if (!model) return;  // keep the placeholder
     engine::SceneObject& copy = scene->Instantiate(*model, old->Parent());
     CopyLocallyFrom(copy.GetTransform(), old->GetTransform());
+    LookAhead(copy);  // before the fit, which measures the model as it will show
     // Without a rectangle of its own the button shows the model at the placeholder's size.
     if (auto* rect = GetComponent<engine::RectTransform>())
         ModelFit::FitIntoRect(copy, rect->GetRect(), meshFill);

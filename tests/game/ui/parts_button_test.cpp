@@ -1,6 +1,7 @@
 // PartsButton: the button's model is swapped for the level's part model, placed where
 // the placeholder stood and drawn on its layer; a missing model keeps the placeholder.
-// On a button with a rectangle every model is fitted to it by its meshes' bounds.
+// On a button with a rectangle every model is fitted to it by its meshes' bounds, and an
+// eye looks ahead.
 
 #include "game/ui/parts_button.h"
 
@@ -34,7 +35,7 @@ constexpr int kUiLayer = 5;
 class PartsButtonTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        // Level 0 names the "abby" character; only her nose model exists here.
+        // Level 0 names the "abby" character; only her nose and left eye models exist here.
         prefs_.Store().SetInt("LEVEL", 0);
         scene_.SetService<engine::Resources>(&resources_);
         scene_.CreateObject("Game").AddComponent<game::GameManager>();
@@ -75,6 +76,21 @@ TEST_F(PartsButtonTest, ThePartModelReplacesThePlaceholderInItsPlaceAndLayer) {
     ASSERT_EQ(model->ChildCount(), 1u);
     EXPECT_EQ(model->Child(0).Layer(), kUiLayer);
     EXPECT_EQ(model->Child(0).Child(0).Layer(), kUiLayer);
+}
+
+// The eye model's eyeball is turned to make up for the part's turn on the head; on a
+// button, facing the player, it looks the way the model faces instead of off to a side.
+TEST_F(PartsButtonTest, AnEyeOnAButtonLooksAhead) {
+    placeholder_->GetTransform().SetLocalEulerAngles({0, 180, 0});
+    button_->SetPartsTypeAndIndex(FacePartsType::Eye_Left, 2);
+    engine::SceneObject* model = button_->mesh.Get();
+    ASSERT_NE(model, nullptr);
+    ASSERT_EQ(model->Name(), "EyeModel");
+    engine::SceneObject* ball = model->FindChild("Eye/Eyeball");
+    ASSERT_NE(ball, nullptr);
+    const Vec3 look = ball->GetTransform().Forward();
+    const Vec3 ahead = model->GetTransform().Forward();
+    EXPECT_NEAR(Vec3::Dot(look, ahead), 1.0f, 1e-5f);
 }
 
 TEST_F(PartsButtonTest, AMissingModelKeepsThePlaceholder) {
