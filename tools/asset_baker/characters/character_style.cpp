@@ -29,7 +29,7 @@ CharacterStyle ToonStyle() {
     style.irisAngleDegrees = 40.0f;
     style.pupilAngleDegrees = 20.0f;
     style.lash = {0.14f, 0.08f, 0.08f};
-    style.lidOpenDegrees = 38.0f;
+    style.lidOpenDegrees = 32.0f;
     style.lashDegrees = 10.0f;
     style.lidLowerDegrees = 126.0f;
     style.hairlinePitchDegrees = 31.0f;

@@ -41,7 +41,7 @@ struct CharacterStyle {
     float eyeRadius = 0.12f;         // eyeball radius
     float irisAngleDegrees = 34.0f;  // iris radius as an angle on the eyeball
     float pupilAngleDegrees = 16.0f;
-    float lidOpenDegrees = 42.0f;    // upper lid edge, from the eyeball's top
+    float lidOpenDegrees = 36.0f;    // upper lid edge, from the eyeball's top
     float lidLowerDegrees = 120.0f;  // lower lid edge
     float lashDegrees = 9.0f;        // how far the lash line reaches back from that edge
     float hairlinePitchDegrees = 35.0f;
