@@ -126,7 +126,8 @@ void SceneRenderer::Render(Scene& scene, int width, int height) {
         glStencilMask(0xFF);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     }
-    for (Camera* camera : cameras) DrawCamera(*camera, lists, width, height, pass);
+    for (size_t i = 0; i < cameras.size(); ++i)
+        DrawCamera(*cameras[i], lists, width, height, pass, i + 1 == cameras.size());
     if (pass.isPending) StretchScaled(pass);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
@@ -180,6 +181,8 @@ void SceneRenderer::Collect(SceneObject& object, bool underCanvas, FrameLists& l
             Vec3 lo, hi;
             item.center =
                 WorldBounds(model, item.mesh->BoundsMin(), item.mesh->BoundsMax(), lo, hi);
+            item.boundsMin = lo;
+            item.boundsMax = hi;
             bool isOpaque = item.material && !item.material->IsTransparent();
             if (!underCanvas && renderer->CastsShadows() && isOpaque) {
                 lists.casterMin = Vec3::Min(lists.casterMin, lo);
@@ -265,6 +268,41 @@ void ClearFor(CameraClear clear, const Color& background) {
     }
 }
 
+// The pixels of `view` the canvas's 3D models (the only canvas contents that test depth)
+// may cover, with a margin for their outlines and rounding: a canvas camera's depth
+// clear needs no more. Empty when it has no such model; the whole view when a canvas
+// renderer has no box (a sprite, particles) or a box reaches behind the camera.
+template <class UiEntries>
+PixelBox UiDepthBox(const UiEntries& ui, const Mat4& viewProjection, int cullingMask,
+                    PixelBox view) {
+    bool isEmpty = true;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    for (const auto& entry : ui) {
+        if (!entry.item.material || (cullingMask & LayerMaskOf(entry.layer)) == 0) continue;
+        if (!entry.item.mesh) return view;
+        const Vec3 lo = entry.item.boundsMin, hi = entry.item.boundsMax;
+        for (int i = 0; i < 8; ++i) {
+            Vec3 p{i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z};
+            Vec4 clip = viewProjection * Vec4{p.x, p.y, p.z, 1.0f};
+            if (clip.w <= 1e-6f) return view;
+            float x = view.x + (clip.x / clip.w * 0.5f + 0.5f) * view.w;
+            float y = view.y + (clip.y / clip.w * 0.5f + 0.5f) * view.h;
+            x0 = isEmpty ? x : std::min(x0, x);
+            x1 = isEmpty ? x : std::max(x1, x);
+            y0 = isEmpty ? y : std::min(y0, y);
+            y1 = isEmpty ? y : std::max(y1, y);
+            isEmpty = false;
+        }
+    }
+    if (isEmpty) return {view.x, view.y, 0, 0};
+    constexpr float kMargin = 4.0f;
+    int left = std::max(view.x, static_cast<int>(std::floor(x0 - kMargin)));
+    int bottom = std::max(view.y, static_cast<int>(std::floor(y0 - kMargin)));
+    int right = std::min(view.x + view.w, static_cast<int>(std::ceil(x1 + kMargin)));
+    int top = std::min(view.y + view.h, static_cast<int>(std::ceil(y1 + kMargin)));
+    return {left, bottom, std::max(right - left, 0), std::max(top - bottom, 0)};
+}
+
 }  // namespace
 
 RenderTarget* SceneRenderer::PrepareScaledTarget(int width, int height, float& scale) {
@@ -301,7 +339,7 @@ void SceneRenderer::StretchScaled(ScaledPass& pass) {
 }
 
 void SceneRenderer::DrawCamera(Camera& camera, FrameLists& lists, int width, int height,
-                               ScaledPass& pass) {
+                               ScaledPass& pass, bool isLast) {
     ++stats_.cameras;
     PixelRect rect = camera.PixelRectOn({width, height});
     PixelBox full = Rounded(rect, 1.0f);
@@ -356,8 +394,18 @@ void SceneRenderer::DrawCamera(Camera& camera, FrameLists& lists, int width, int
         pass.isPending = true;
     }
     glViewport(box.x, box.y, box.w, box.h);
+    const bool isCanvasOnly = opaque.empty() && transparent.empty();
+    if (camera.clear == CameraClear::DepthOnly && isCanvasOnly && isLast) {
+        // The last camera, drawing only a canvas: its depth matters only under the
+        // canvas's 3D models, and a software GL clears every pixel it is asked to.
+        PixelBox depth = UiDepthBox(lists.ui, view.viewProjection, view.cullingMask, box);
+        glScissor(depth.x, depth.y, depth.w, depth.h);
+        if (depth.w > 0 && depth.h > 0) ClearFor(camera.clear, camera.backgroundColor);
+    } else {
+        glScissor(box.x, box.y, box.w, box.h);
+        ClearFor(camera.clear, camera.backgroundColor);
+    }
     glScissor(box.x, box.y, box.w, box.h);
-    ClearFor(camera.clear, camera.backgroundColor);
     nextStencilMark_ = 1;
     view.pixelWidth = static_cast<float>(box.w);
     view.pixelHeight = static_cast<float>(box.h);
@@ -372,8 +420,11 @@ void SceneRenderer::DrawCamera(Camera& camera, FrameLists& lists, int width, int
         // The canvas at full size over the stretched scene, with depth of its own.
         StretchScaled(pass);
         glViewport(full.x, full.y, full.w, full.h);
+        PixelBox depth =
+            isLast ? UiDepthBox(lists.ui, view.viewProjection, view.cullingMask, full) : full;
+        glScissor(depth.x, depth.y, depth.w, depth.h);
+        if (depth.w > 0 && depth.h > 0) ClearFor(CameraClear::DepthOnly, {});
         glScissor(full.x, full.y, full.w, full.h);
-        ClearFor(CameraClear::DepthOnly, {});
         view.pixelWidth = static_cast<float>(full.w);
         view.pixelHeight = static_cast<float>(full.h);
     }

@@ -81,7 +81,9 @@ class SceneRenderer {
 
     void Collect(SceneObject& object, bool underCanvas, FrameLists& lists);
     void DrawShadowMap(FrameLists& lists, const Light& light);
-    void DrawCamera(Camera& camera, FrameLists& lists, int width, int height, ScaledPass& pass);
+    // `isLast`: no camera draws after this one in the frame.
+    void DrawCamera(Camera& camera, FrameLists& lists, int width, int height, ScaledPass& pass,
+                    bool isLast);
     // The scale this frame's 3D scene draws at, and its target made ready (null at 1).
     class RenderTarget* PrepareScaledTarget(int width, int height, float& scale);
     void StretchScaled(ScaledPass& pass);

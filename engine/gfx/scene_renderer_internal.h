@@ -15,6 +15,7 @@ struct SceneRenderer::DrawItem {
     Material* material = nullptr;
     std::shared_ptr<Mesh> mesh;  // meshes only
     Vec3 center;                 // world-space sort point
+    Vec3 boundsMin, boundsMax;   // world-space box of a mesh
     float viewDepth = 0.0f;      // along the camera's forward
     int order = 0;               // scene order, keeps sorting stable
 };

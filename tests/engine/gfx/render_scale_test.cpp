@@ -38,6 +38,7 @@ class RenderScaleTest : public GlTest {
         SceneObject& canvas = scene_.CreateObject("Canvas");
         canvas.SetLayer(RenderLayer::kUI);
         canvas.AddComponent<Canvas>();
+        canvas_ = &canvas;
         // Reference pixels 1:4 from 1080 x 1920: the bar covers screen 21..151 x 51..81.
         AddElement(canvas, "Bar", {84, 204, 520, 120}).AddComponent<Image>().color = Color::Green();
         auto& text = AddElement(canvas, "Label", {84, 1200, 900, 200}).AddComponent<Text>();
@@ -63,6 +64,7 @@ class RenderScaleTest : public GlTest {
     }
 
     Scene scene_;
+    SceneObject* canvas_ = nullptr;
 };
 
 // Pixels neither blue nor white along a row: what stretching a smaller picture leaves.
@@ -114,6 +116,36 @@ TEST_F(RenderScaleTest, CanvasStaysSharpWhileTheSceneIsDrawnSmaller) {
         EXPECT_EQ(differing, 0) << scale;
         EXPECT_EQ(PixelAt(scaled, 21, 51).g, 255);
         EXPECT_EQ(PixelAt(scaled, 20, 51).g, 0) << "the bar's edge stays one pixel wide";
+    }
+}
+
+TEST_F(RenderScaleTest, CanvasModelsShowOverANearerScene) {
+    // A world quad just in front of the world camera fills the depth buffer with near
+    // values; the canvas's own models, far apart, must still show over it.
+    auto white = std::make_shared<Material>("Unlit");
+    white->SetMainColor(Color::White());
+    AddMesh(scene_, MakeQuad(20.0f), white, {0, 0, -4});
+    auto red = std::make_shared<Material>("Unlit");
+    red->SetMainColor(Color::Red());
+    const Vec3 places[] = {{40, 60, 0}, {230, 420, 0}};  // screen pixels
+    for (Vec3 place : places) {
+        SceneObject& model = scene_.CreateObject("Model", canvas_);
+        model.SetLayer(RenderLayer::kUI);
+        model.GetTransform().SetPosition(place);
+        auto& renderer = model.AddComponent<MeshRenderer>();
+        renderer.SetSharedMesh(MakeQuad(20.0f));
+        renderer.SetSharedMaterial(red);
+    }
+    for (float scale : {1.0f, 0.5f}) {
+        PixelImage image = Draw(scale);
+        ASSERT_TRUE(image.IsValid());
+        for (Vec3 place : places) {
+            Rgb c = PixelAt(image, static_cast<int>(place.x), static_cast<int>(place.y));
+            EXPECT_GT(c.r, 200) << scale << " at " << place.x << "," << place.y;
+            EXPECT_LT(c.g, 20) << scale << " at " << place.x << "," << place.y;
+        }
+        Rgb between = PixelAt(image, 135, 240);
+        EXPECT_EQ(between.g, 255) << scale << ": the world quad shows between them";
     }
 }
 
