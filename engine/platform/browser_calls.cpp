@@ -57,6 +57,8 @@ EM_JS(void, facesling_audio_unlock_install, (), {
     var events = ['touchend', 'pointerup', 'mouseup', 'keydown'];
     var unlock = function() {
         var contexts = (typeof AL !== 'undefined' && AL.contexts) ? AL.contexts : {};
+        // A touch before the device is open: keep listening for the next one.
+        if (Object.keys(contexts).length === 0) return;
         var waiting = [];
         for (var id in contexts) {
             var ac = contexts[id] && contexts[id].audioCtx;

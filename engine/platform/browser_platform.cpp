@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
@@ -211,6 +212,7 @@ void BrowserPlatform::Tick() {
     FollowCanvasSize();
     RunOneFrame(dt);
     ++browserFrames_;
+    if (hasDrawnFirstFrame_ && afterFirstFrame_) std::exchange(afterFirstFrame_, {})();
 }
 
 void BrowserPlatform::RunFixedBatch() {

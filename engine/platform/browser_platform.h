@@ -47,7 +47,11 @@ class BrowserPlatform final : public Platform {
     // for the player) when the browser has neither.
     ExitCode Open() override;
     // The browser's OpenAL, woken on the first touch; the silent fallback without it.
+    // Opening it takes a while (an audio context): a page asks after its first frame.
     std::unique_ptr<AudioBackend> TakeSound(const GameClock* clock) override;
+    // Runs `work` once, between frames, after the first frame has been drawn: what the
+    // first picture does not need waits for it.
+    void AfterFirstFrame(std::function<void()> work) { afterFirstFrame_ = std::move(work); }
     // Hooks the scene's render step and hands frames to the browser, then returns Ok at
     // once: the page keeps running after main() returns, so this platform, the scene
     // and whatever the callbacks use must live as long as the page. After the run is
@@ -112,6 +116,7 @@ class BrowserPlatform final : public Platform {
     bool isDrawing_ = true;   // off while a fixed-step batch runs
     Scene* scene_ = nullptr;  // set by Run; the caller keeps it alive for the page's life
     Probe probe_;
+    std::function<void()> afterFirstFrame_;
     std::string probeText_;
     double lastTimeMs_ = 0.0;
     double cssWidth_ = 1.0, cssHeight_ = 1.0;

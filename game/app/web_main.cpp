@@ -161,14 +161,17 @@ bool StartGame(game::AppOptions options, engine::BrowserPlatform& app, engine::A
         session->SetHaptics(std::make_unique<engine::BrowserHaptics>());
         session->SetPictures(app.Pictures());
     }
-    if (std::unique_ptr<engine::AudioBackend> sound = app.TakeSound(&session->GetScene().Clock()))
-        session->SetAudioBackend(std::move(sound));
     if (!session->Start()) {
         engine::BrowserPlatform::ReportFatal(
             "The game could not start: its first scene did not load.");
         return false;
     }
     game::GameSession* s = session.release();  // lives as long as the page
+    // The launch screen plays no sound: the device opens once it shows.
+    app.AfterFirstFrame([s, &app] {
+        if (std::unique_ptr<engine::AudioBackend> sound = app.TakeSound(&s->GetScene().Clock()))
+            s->SetAudioBackend(std::move(sound));
+    });
     app.SetProbe([s](engine::BrowserPlatform& a) { return Probe(*s, a); });
     return app.Run(s->GetScene(), s->Callbacks()) == engine::ExitCode::Ok;
 }
