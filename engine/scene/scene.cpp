@@ -57,6 +57,7 @@ SceneObject& Scene::Adopt(std::unique_ptr<SceneObject> built, SceneObject* paren
         built->parent_ = nullptr;
         roots_.push_back(std::move(built));
     }
+    ref.transform_.MarkMoved();
     RegisterHierarchy(ref);
     if (wake) Wake(ref);
     return ref;
@@ -106,6 +107,7 @@ void Scene::Reparent(SceneObject& o, SceneObject* newParent) {
     if (!held) return;
     o.parent_ = newParent;
     (newParent ? newParent->children_ : roots_).push_back(std::move(held));
+    o.transform_.MarkMoved();
     OnActiveChanged(o, wasActive);
 }
 

@@ -48,6 +48,7 @@ SceneObject& SceneObject::AdoptDetachedChild(std::unique_ptr<SceneObject> child)
     // A child of a live object joins the scene (and wakes); a template just keeps it.
     if (scene_) return scene_->Adopt(std::move(child), this, true);
     child->parent_ = this;
+    child->transform_.MarkMoved();
     SceneObject& ref = *child;
     children_.push_back(std::move(child));
     return ref;

@@ -20,10 +20,37 @@ Transform& Transform::Child(size_t i) const {
     return owner_->children_[i]->transform_;
 }
 
-Mat4 Transform::LocalToWorld() const {
+void Transform::MarkSubtreeStale() {
+    isWorldStale_ = true;
+    isInverseStale_ = true;
+    for (auto& child : owner_->children_)
+        if (!child->transform_.isWorldStale_) child->transform_.MarkSubtreeStale();
+}
+
+void Transform::MarkMoved() {
+    isWorldStale_ = false;  // so that the whole subtree is marked, whatever it held
+    MarkSubtreeStale();
+}
+
+void Transform::UpdateWorld() const {
     Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
     const Transform* p = Parent();
-    return p ? p->LocalToWorld() * local : local;
+    localToWorld_ = p ? p->LocalToWorld() * local : local;
+    rotation_ = p ? (p->Rotation() * localRotation_).Normalized() : localRotation_;
+    isWorldStale_ = false;
+}
+
+Mat4 Transform::LocalToWorld() const {
+    if (isWorldStale_) UpdateWorld();
+    return localToWorld_;
+}
+
+Mat4 Transform::WorldToLocal() const {
+    if (isInverseStale_) {
+        worldToLocal_ = LocalToWorld().Inverse();
+        isInverseStale_ = false;
+    }
+    return worldToLocal_;
 }
 
 Vec3 Transform::Position() const {
@@ -34,16 +61,18 @@ Vec3 Transform::Position() const {
 void Transform::SetPosition(Vec3 world) {
     const Transform* p = Parent();
     localPosition_ = p ? p->InverseTransformPoint(world) : world;
+    MarkWorldStale();
 }
 
 Quat Transform::Rotation() const {
-    const Transform* p = Parent();
-    return p ? (p->Rotation() * localRotation_).Normalized() : localRotation_;
+    if (isWorldStale_) UpdateWorld();
+    return rotation_;
 }
 
 void Transform::SetRotation(Quat world) {
     const Transform* p = Parent();
     localRotation_ = (p ? Quat::Inverse(p->Rotation()) * world : world).Normalized();
+    MarkWorldStale();
 }
 
 Vec3 Transform::LossyScale() const {
@@ -96,6 +125,7 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
         if (!held) return;
         me.parent_ = newParent;
         newParent->children_.push_back(std::move(held));
+        MarkMoved();
     }
     if (keepWorldPose) {
         SetPosition(worldPos);
@@ -103,6 +133,7 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
         Vec3 ps = Parent() ? Parent()->LossyScale() : Vec3::One();
         auto div = [](float a, float b) { return b != 0.0f ? a / b : a; };
         localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
+        MarkWorldStale();
     }
 }
 

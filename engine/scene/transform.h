@@ -1,6 +1,8 @@
 #pragma once
 // Transform: an object's place relative to its parent (position, rotation, scale),
-// with world-space views computed from the parent chain.
+// with world-space views computed from the parent chain. The world matrix, its
+// inverse and the world rotation are kept until this object or an ancestor moves or
+// is reparented: the same numbers as computing them afresh, without the repeats.
 
 #include "engine/math/mat4.h"
 #include "engine/math/quat.h"
@@ -25,13 +27,25 @@ class Transform {
     void SetParent(Transform* parent, bool keepWorldPose = true);
 
     Vec3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        MarkWorldStale();
+    }
     Quat LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(Quat q) { localRotation_ = q.Normalized(); }
+    void SetLocalRotation(Quat q) {
+        localRotation_ = q.Normalized();
+        MarkWorldStale();
+    }
     Vec3 LocalScale() const { return localScale_; }
-    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    void SetLocalScale(Vec3 s) {
+        localScale_ = s;
+        MarkWorldStale();
+    }
     Vec3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
-    void SetLocalEulerAngles(Vec3 e) { localRotation_ = Quat::Euler(e); }
+    void SetLocalEulerAngles(Vec3 e) {
+        localRotation_ = Quat::Euler(e);
+        MarkWorldStale();
+    }
 
     Vec3 Position() const;
     void SetPosition(Vec3 world);
@@ -46,7 +60,7 @@ class Transform {
     Vec3 Right() const { return Rotation() * Vec3::Right(); }
 
     Mat4 LocalToWorld() const;
-    Mat4 WorldToLocal() const { return LocalToWorld().Inverse(); }
+    Mat4 WorldToLocal() const;
     Vec3 TransformPoint(Vec3 local) const { return LocalToWorld().MultiplyPoint3x4(local); }
     Vec3 InverseTransformPoint(Vec3 world) const { return WorldToLocal().MultiplyPoint3x4(world); }
     Vec3 TransformDirection(Vec3 d) const { return Rotation() * d; }
@@ -61,13 +75,33 @@ class Transform {
         localPosition_ = o.localPosition_;
         localRotation_ = o.localRotation_;
         localScale_ = o.localScale_;
+        MarkWorldStale();
     }
 
   private:
+    friend class Scene;        // reparents objects
+    friend class SceneObject;  // adopts children
+
+    void MarkWorldStale() {
+        if (!isWorldStale_) MarkSubtreeStale();
+    }
+    // This object and every descendant; a stale object's descendants are all stale
+    // already, since a world pose is only worked out after its parent's.
+    void MarkSubtreeStale();
+    // After a change of parent: whatever this object's cache held.
+    void MarkMoved();
+    void UpdateWorld() const;
+
     SceneObject* owner_;
     Vec3 localPosition_{};
     Quat localRotation_{};
     Vec3 localScale_{1, 1, 1};
+    // Runtime cache of the world pose:
+    mutable Mat4 localToWorld_{};
+    mutable Mat4 worldToLocal_{};
+    mutable Quat rotation_{};
+    mutable bool isWorldStale_ = true;
+    mutable bool isInverseStale_ = true;
 };
 
 }  // namespace engine
