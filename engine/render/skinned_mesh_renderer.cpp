@@ -64,10 +64,6 @@ void SkinnedMeshRenderer::Reflect(FieldVisitor& v) {
     Renderer::Reflect(v);
 }
 
-void SkinnedMeshRenderer::LateUpdate() {
-    RenderMesh();
-}
-
 std::string SkinnedMeshRenderer::MeshName() const {
     return mesh_ ? mesh_->Name() : std::string("(no mesh)");
 }

@@ -1,8 +1,9 @@
 #pragma once
 // SkinnedMeshRenderer: draws a mesh deformed by blend-shape weights (0..100 per shape,
 // 100 = the full delta; values outside that range extrapolate). The blended result is
-// the renderer's own mesh, recomputed only when a weight (or the source mesh) changed,
-// and its revision moves only then, so the GPU uploads only then.
+// the renderer's own mesh, recomputed only when a weight (or the source mesh) changed
+// and the mesh is asked for to be drawn: a headless run, which draws nothing, never
+// blends. Its revision moves only then, so the GPU uploads only then.
 
 #include <memory>
 #include <string_view>
@@ -38,9 +39,6 @@ class SkinnedMeshRenderer : public Renderer {
     int BlendCount() const { return blendCount_; }
 
     void Reflect(FieldVisitor& v) override;
-
-  protected:
-    void LateUpdate() override;  // blends before the frame is drawn
 
   private:
     bool NeedsBlend() const;

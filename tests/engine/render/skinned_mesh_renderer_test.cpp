@@ -82,7 +82,9 @@ TEST_F(SkinnedFixture, BlendsOnlyWhenAWeightChanges) {
 
     skin->SetBlendShapeWeight(1, 10.0f);
     skin->SetBlendShapeWeight(1, 20.0f);  // two writes in a frame: one blend
-    scene.Step(1.0f / 60);                // the late update blends before drawing
+    scene.Step(1.0f / 60);
+    EXPECT_EQ(skin->BlendCount(), blends);  // nothing drew: nothing blended
+    EXPECT_EQ(skin->RenderMesh(), mesh);    // the draw blends
     EXPECT_EQ(skin->BlendCount(), blends + 1);
     EXPECT_GT(mesh->Revision(), revision);
     EXPECT_EQ(mesh->Positions()[0], (Vec3{0, 0, 0.2f}));
