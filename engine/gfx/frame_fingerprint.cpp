@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/math/fnv1a.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
@@ -25,20 +26,13 @@ namespace {
 // FNV-1a over the values, in visiting order.
 class Digest final : public FieldVisitor {
   public:
-    void Bytes(const void* data, size_t size) {
-        const auto* p = static_cast<const unsigned char*>(data);
-        for (size_t i = 0; i < size; ++i) {
-            hash_ ^= p[i];
-            hash_ *= 0x100000001b3ull;
-        }
-    }
     template <class T>
     void Value(const T& v) {
-        Bytes(&v, sizeof v);
+        hash_.Value(v);
     }
     void Text(const std::string& s) {
         Value(s.size());
-        Bytes(s.data(), s.size());
+        hash_.Bytes(s.data(), s.size());
     }
     // Rounded to 1/4096: a place recomputed each frame wobbles in its last bits, which no
     // pixel shows, and should not count as motion.
@@ -51,7 +45,7 @@ class Digest final : public FieldVisitor {
         }
     }
     void Pointer(const void* p) { Value(reinterpret_cast<std::uintptr_t>(p)); }
-    std::uint64_t Result() const { return hash_; }
+    std::uint64_t Result() const { return hash_.Result(); }
 
     void Field(std::string_view, bool& v) override { Value(v); }
     void Field(std::string_view, int& v) override { Value(v); }
@@ -70,7 +64,7 @@ class Digest final : public FieldVisitor {
     }
 
   private:
-    std::uint64_t hash_ = 0xcbf29ce484222325ull;
+    Fnv1a hash_;
 };
 
 void AddMaterial(const Material* m, Digest& d) {

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "engine/math/fnv1a.h"
 #include "game/core/user_data.h"
 #include "game/flow/game_manager.h"
 #include "game/judge/score_manager.h"
@@ -12,17 +13,10 @@ namespace game {
 
 namespace {
 
-// FNV-1a: simple, byte-order fixed, and the same on every build.
-class Fnv1a {
+// FNV-1a over fixed-width values, so that every build hashes alike.
+class StateDigest {
   public:
-    void Bytes(const void* data, size_t size) {
-        const auto* p = static_cast<const unsigned char*>(data);
-        for (size_t i = 0; i < size; ++i) {
-            hash_ ^= p[i];
-            hash_ *= 0x100000001b3ull;
-        }
-    }
-    void Int(std::int64_t v) { Bytes(&v, sizeof v); }
+    void Int(std::int64_t v) { hash_.Value(v); }
     // -0 and +0 are the same place; every NaN is one value.
     void Float(float v) {
         if (v == 0.0f) v = 0.0f;
@@ -35,15 +29,15 @@ class Fnv1a {
     }
     void Text(const std::string& s) {
         Int(static_cast<std::int64_t>(s.size()));
-        Bytes(s.data(), s.size());
+        hash_.Bytes(s.data(), s.size());
     }
-    std::uint64_t Value() const { return hash_; }
+    std::uint64_t Value() const { return hash_.Result(); }
 
   private:
-    std::uint64_t hash_ = 0xcbf29ce484222325ull;
+    engine::Fnv1a hash_;
 };
 
-void HashObject(const engine::SceneObject& o, Fnv1a& h) {
+void HashObject(const engine::SceneObject& o, StateDigest& h) {
     if (!o.ActiveInHierarchy()) return;
     const engine::Transform& t = o.GetTransform();
     const engine::Vec3 p = t.Position();
@@ -58,7 +52,7 @@ void HashObject(const engine::SceneObject& o, Fnv1a& h) {
 }  // namespace
 
 std::uint64_t HashSceneState(const engine::Scene& scene) {
-    Fnv1a h;
+    StateDigest h;
     h.Text(scene.LoadedSceneName());
     for (size_t i = 0; i < scene.RootCount(); ++i) HashObject(scene.Root(i), h);
     if (const GameManager* gm = scene.FindObjectOfType<GameManager>()) {
