@@ -47,6 +47,8 @@ const char* BotKindName(BotKind kind) {
             return "sloppy";
         case BotKind::Random:
             return "random";
+        case BotKind::Decoy:
+            return "decoy";
         default:
             return "none";
     }
@@ -61,7 +63,7 @@ ParsedOptions ParseAppOptions(int argc, const char* const* argv) {
         ->check(CLI::NonNegativeNumber);
     app.add_option("--size", size,
                    "Framebuffer size WxH (default 540x960 window, 1080x1920 headless)");
-    app.add_option("--bot", bot, "Let a bot play: perfect, sloppy or random");
+    app.add_option("--bot", bot, "Let a bot play: perfect, sloppy, random or decoy");
     app.add_option("--levels", o.levels, "Quit after the bot has finished this many levels")
         ->check(CLI::PositiveNumber);
     app.add_option("--prefs", o.prefsPath, "Saved progress file");
@@ -122,12 +124,14 @@ ParsedOptions ParseAppOptions(int argc, const char* const* argv) {
         return fail("--size wants WIDTHxHEIGHT, each 1 to " + std::to_string(kLargestSide) +
                     ", for example 1080x1920 (got \"" + size + "\")");
 
-    static const std::map<std::string, BotKind> kBots = {
-        {"perfect", BotKind::Perfect}, {"sloppy", BotKind::Sloppy}, {"random", BotKind::Random}};
+    static const std::map<std::string, BotKind> kBots = {{"perfect", BotKind::Perfect},
+                                                         {"sloppy", BotKind::Sloppy},
+                                                         {"random", BotKind::Random},
+                                                         {"decoy", BotKind::Decoy}};
     if (!bot.empty()) {
         auto it = kBots.find(bot);
         if (it == kBots.end())
-            return fail("--bot must be perfect, sloppy or random (got \"" + bot + "\")");
+            return fail("--bot must be perfect, sloppy, random or decoy (got \"" + bot + "\")");
         o.bot = it->second;
     }
     if (!engine::Log::ParseLevel(logLevel, o.logLevel))

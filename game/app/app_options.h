@@ -10,7 +10,9 @@
 
 namespace game {
 
-enum class BotKind { None, Perfect, Sloppy, Random };
+// Decoy plays like Perfect but first shoots a second part of a type already on the face
+// whenever the tray holds one, so it loses every level that has a decoy.
+enum class BotKind { None, Perfect, Sloppy, Random, Decoy };
 
 struct AppOptions {
     bool headless = false;

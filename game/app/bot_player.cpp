@@ -106,6 +106,7 @@ void BotPlayer::PlanShot(engine::Scene& scene) {
     if (kind_ == BotKind::Random && std::uniform_int_distribution<int>(0, 3)(rng_) == 0 &&
         PlanTrayTap(scene))
         return;
+    if (kind_ == BotKind::Decoy && PlanDecoyTap(scene)) return;
 
     const AimDrag drag = DragForAngles(scene.Touches().Screen(), AimAngles(input->CorrectAngles()));
     const engine::Vec2 delta = drag.end - drag.start;
@@ -139,7 +140,6 @@ std::optional<AimDrag> BotPlayer::CorrectDrag(engine::Scene& scene) {
 
 bool BotPlayer::PlanTrayTap(engine::Scene& scene) {
     PartsSelectUi* tray = scene.FindObjectOfType<PartsSelectUi>();
-    SelectUiHitCheck* hit = scene.FindObjectOfType<SelectUiHitCheck>();
     if (!tray) return false;
     std::vector<PartsButton*> candidates;
     for (auto& e : tray->buttons)
@@ -148,13 +148,37 @@ bool BotPlayer::PlanTrayTap(engine::Scene& scene) {
     if (candidates.empty()) return false;
     PartsButton* pick =
         candidates[std::uniform_int_distribution<size_t>(0, candidates.size() - 1)(rng_)];
-    auto* rect = pick->Owner().GetComponent<engine::RectTransform>();
+    return TapButton(scene, *pick);
+}
+
+bool BotPlayer::TapButton(engine::Scene& scene, PartsButton& button) {
+    SelectUiHitCheck* hit = scene.FindObjectOfType<SelectUiHitCheck>();
+    auto* rect = button.Owner().GetComponent<engine::RectTransform>();
     if (!rect) return false;
     auto at = ScreenCentre(*rect, hit ? hit->uiCamera.Get() : nullptr);
     if (!at) return false;
     PlanTap(*at);
     lastActiveIndex_ = -2;  // wait for the new part to settle
     return true;
+}
+
+bool BotPlayer::PlanDecoyTap(engine::Scene& scene) {
+    FacePartsController* controller = scene.FindObjectOfType<FacePartsController>();
+    PartsSelectUi* tray = scene.FindObjectOfType<PartsSelectUi>();
+    if (!controller || !tray) return false;
+    for (int type = 0; type < kFacePartsTypeCount; ++type)
+        if (controller->AttachedCount(static_cast<FacePartsType>(type)) > 1) return false;
+    const int active = controller->ActiveIndex();
+    if (active >= 0 && active < static_cast<int>(controller->partsList.size()))
+        if (const FaceParts* part = controller->partsList[static_cast<size_t>(active)].Get())
+            if (controller->AttachedCount(part->partsType) > 0) return false;  // aiming one
+    for (auto& e : tray->buttons) {
+        PartsButton* b = e.button.Get();
+        if (!b || !b->UiButton() || !b->UiButton()->IsInteractable()) continue;
+        if (b->partsIndex == active || controller->AttachedCount(b->partsType) == 0) continue;
+        return TapButton(scene, *b);
+    }
+    return false;
 }
 
 bool BotPlayer::PlanEndScreenTap(engine::Scene& scene) {

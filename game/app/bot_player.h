@@ -2,7 +2,8 @@
 // BotPlayer: plays the game through the same touches a finger makes. Each frame it
 // looks at the game's state and, when a part waits to be aimed, plans a drag that
 // aims it (exactly, with noise, or anywhere), and taps the end screen's button to go
-// on; asked to, it first taps "Save picture" there.
+// on; asked to, it first taps "Save picture" there. The decoy bot aims exactly but
+// first picks a second part of a type already on the face.
 
 #include <deque>
 #include <optional>
@@ -11,6 +12,7 @@
 #include "engine/input/touch.h"
 #include "engine/scene/scene.h"
 #include "game/app/app_options.h"
+#include "game/ui/parts_button.h"
 
 namespace game {
 
@@ -37,6 +39,9 @@ class BotPlayer {
   private:
     void PlanShot(engine::Scene& scene);
     bool PlanTrayTap(engine::Scene& scene);
+    // Taps a tray button whose type is already on the face, once per level.
+    bool PlanDecoyTap(engine::Scene& scene);
+    bool TapButton(engine::Scene& scene, PartsButton& button);
     bool PlanEndScreenTap(engine::Scene& scene);
     void PlanTap(engine::Vec2 at);
     void Queue(engine::TouchPhase phase, engine::Vec2 at);

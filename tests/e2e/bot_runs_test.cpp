@@ -94,6 +94,29 @@ TEST(BotRuns, RandomBotPlaysTwoHundredLevelsAndNeverGainsALevelByFailing) {
     EXPECT_LT(wins, 200) << "a random player should lose sometimes";
 }
 
+// The decoy bot wins the levels without a decoy and loses the first one with a decoy
+// again and again: the second part of a type takes the score, the save stays put.
+TEST(BotRuns, DecoyBotLosesEveryLevelThatHasADecoy) {
+    const fs::path prefs = TempPrefs("decoy");
+    e2e::GameRun run = e2e::RunGame({"--headless", "--bot", "decoy", "--levels", "4", "--prefs",
+                                     prefs.string(), "--assets", FACESLING_ASSETS_DIR});
+    ASSERT_EQ(run.exitCode, 0);
+    const std::vector<LevelLine> levels = ParseLevels(run.lines);
+    ASSERT_EQ(levels.size(), 4u);
+    const struct {
+        int level;
+        bool success;
+        int score;
+    } expected[] = {{0, true, 100}, {1, true, 100}, {2, false, 0}, {2, false, 0}};
+    for (size_t i = 0; i < levels.size(); ++i) {
+        SCOPED_TRACE(run.lines[i]);
+        EXPECT_EQ(levels[i].level, expected[i].level);
+        EXPECT_EQ(levels[i].success, expected[i].success);
+        EXPECT_EQ(levels[i].score, expected[i].score);
+    }
+    EXPECT_EQ(SavedLevel(prefs), 2);
+}
+
 TEST(BotRuns, BadCommandLinesExitWithAClearMessage) {
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"--no-such-flag"},

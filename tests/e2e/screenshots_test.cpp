@@ -2,6 +2,7 @@
 // aiming, after a win and after a loss. Regions are fractions of the frame, top-down.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -75,20 +76,32 @@ bool IsCard(Rgb c) {
 bool IsGrey(Rgb c) {
     return c.r > 120 && c.r < 235 && std::abs(c.r - c.g) < 14 && c.b >= c.r && c.b - c.r < 30;
 }
+bool IsRed(Rgb c) {
+    return c.r > c.g + 80 && c.r > c.b + 80;
+}
+// The marks the aim marker carries with its colours: dark, where skin and cues are light.
+bool IsInk(Rgb c) {
+    return c.r < 90 && c.g < 90 && c.b < 90;
+}
 bool IsNotBackground(Rgb c) {
     return !(c.b > c.r + 15 && c.b > 200);
 }  // the sky-blue backdrop
 
 class Screenshots : public ::testing::Test {
   protected:
-    // A bot's run photographed at `at` seconds of game time.
-    Shot Take(const std::string& name, const std::vector<std::string>& bot, float at) {
+    // A bot's run photographed at `at` seconds of game time, from a save at `savedLevel`
+    // (a fresh save when negative).
+    Shot Take(const std::string& name, const std::vector<std::string>& bot, float at,
+              int savedLevel = -1) {
         fs::path dir =
             fs::temp_directory_path() / ("facesling-shots-" + std::to_string(::getpid()));
         fs::create_directories(dir);
         fs::path png = dir / (name + ".png");
         fs::remove(png);
         fs::remove(dir / (name + ".json"));
+        if (savedLevel >= 0)
+            std::ofstream(dir / (name + ".json"))
+                << "{\"ints\": {\"LEVEL\": " << savedLevel << "}}\n";
         std::vector<std::string> args = {"--headless",
                                          "--prefs",
                                          (dir / (name + ".json")).string(),
@@ -102,6 +115,7 @@ class Screenshots : public ::testing::Test {
                                          std::to_string(static_cast<int>(at * 60) + 5)};
         args.insert(args.end(), bot.begin(), bot.end());
         e2e::GameRun run = e2e::RunGame(args);
+        lines = run.lines;
         Shot shot;
         if (run.exitCode == engine::ExitStatus(engine::ExitCode::NoGraphics) ||
             run.exitCode == engine::ExitStatus(engine::ExitCode::NoDisplay)) {
@@ -113,6 +127,8 @@ class Screenshots : public ::testing::Test {
         EXPECT_TRUE(shot.Load(png)) << png;
         return shot;
     }
+
+    std::vector<std::string> lines;  // what the last run printed
 };
 
 TEST_F(Screenshots, WhileAimingTheHeadTrayDotsAndMarkerShow) {
@@ -124,6 +140,37 @@ TEST_F(Screenshots, WhileAimingTheHeadTrayDotsAndMarkerShow) {
     EXPECT_GT(shot.Share(0.15, 0.90, 0.85, 0.96, IsWhite), 0.1) << "its buttons";
     EXPECT_GT(shot.Share(0.45, 0.15, 0.55, 0.60, IsWhite), 0.01) << "orbit dots and aim marker";
     EXPECT_GT(shot.Share(0.45, 0.52, 0.55, 0.60, IsWhite), 0.02) << "the pull arrow";
+}
+
+// The marker's cues read without their colour: neutral it is a plain white ring; on
+// target and on a duplicate it carries a bold dark mark, beside its green or red.
+TEST_F(Screenshots, OnTargetAndOnADuplicateTheAimMarkerCarriesADarkMark) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> bot;
+        int savedLevel;
+        float at;
+        bool hasMark;
+        std::function<bool(Rgb)> cueColour;
+    };
+    const Case cases[] = {
+        // The perfect bot's drag on level 3's first part, at its start and at its end.
+        {"aim-neutral", {"--bot", "perfect"}, -1, 10.5f, false, nullptr},
+        {"aim-on-target", {"--bot", "perfect"}, -1, 10.6f, true, IsGreen},
+        // The decoy bot aims a second nose after the first one stuck.
+        {"aim-duplicate", {"--bot", "decoy"}, 2, 2.85f, true, IsRed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Shot shot = Take(c.name, c.bot, c.at, c.savedLevel);
+        const double ink = shot.Share(0.44, 0.27, 0.56, 0.37, IsInk);
+        if (c.hasMark) {
+            EXPECT_GT(ink, 0.02) << "a mark that reads at a glance";
+            EXPECT_GT(shot.Share(0.44, 0.27, 0.56, 0.37, c.cueColour), 0.01) << "and its colour";
+        } else {
+            EXPECT_EQ(ink, 0.0) << "no mark on the neutral ring";
+        }
+    }
 }
 
 TEST_F(Screenshots, AtALandingTheBurstAndThePointsShow) {
@@ -151,9 +198,12 @@ TEST_F(Screenshots, AfterAWinTheWholeFaceStandsAboveThreeStars) {
     EXPECT_GT(shot.Share(0.25, 0.25, 0.75, 0.44, IsSkin), 0.15) << "its skin, lit";
     EXPECT_GT(shot.Share(0.2, 0.51, 0.8, 0.56, IsOrange), 0.03) << "the headline";
     // Three gold stars side by side under the headline.
-    for (double x : {0.26, 0.5, 0.74})
+    for (double x : {0.26, 0.5, 0.74}) {
         EXPECT_GT(shot.Share(x - 0.06, 0.58, x + 0.06, 0.65, IsGold), 0.15)
             << "a star near x " << x;
+        EXPECT_GT(shot.Share(x - 0.01, 0.61, x + 0.01, 0.62, IsGold), 0.9)
+            << "solid in the middle near x " << x;
+    }
 }
 
 TEST_F(Screenshots, AfterALossTheHeadTakesItsFailureColours) {
@@ -165,6 +215,24 @@ TEST_F(Screenshots, AfterALossTheHeadTakesItsFailureColours) {
     EXPECT_LT(shot.Share(0.1, 0.56, 0.9, 0.66, IsGold), 0.01) << "no stars after a loss";
     for (double x : {0.26, 0.5, 0.74})
         EXPECT_GT(shot.Share(x - 0.06, 0.58, x + 0.06, 0.65, IsGrey), 0.1) << "a slot near x " << x;
+}
+
+// A decoy stuck on the face loses the level whatever the aim: the end shows the whole
+// face in its failure colours above the card, no star earned, every slot hollow.
+TEST_F(Screenshots, AfterADuplicateTheLevelIsLostAboveHollowStarSlots) {
+    Shot shot = Take("duplicate", {"--bot", "decoy"}, 10.0f, 2);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Level 2: abby, score 0, 0 stars, failure"),
+              lines.end())
+        << "the score is gone with the second nose";
+    EXPECT_LT(shot.Share(0.35, 0.25, 0.65, 0.40, IsSkin), 0.05) << "the failure colours";
+    ExpectFaceAboveTheCard(shot);
+    EXPECT_LT(shot.Share(0.1, 0.56, 0.9, 0.66, IsGold), 0.01) << "no stars";
+    for (double x : {0.26, 0.5, 0.74}) {
+        EXPECT_GT(shot.Share(x - 0.06, 0.58, x + 0.06, 0.65, IsGrey), 0.05)
+            << "a slot near x " << x;
+        EXPECT_GT(shot.Share(x - 0.01, 0.61, x + 0.01, 0.62, IsCard), 0.9)
+            << "open in the middle near x " << x;
+    }
 }
 
 }  // namespace
