@@ -38,9 +38,11 @@ add_library(CLI11::CLI11 ALIAS facesling_web_cli11)
 
 set(FACESLING_STB_INCLUDE_DIR ${FACESLING_WEB_INCLUDE_DIR}/stb CACHE PATH "" FORCE)
 
-# Parse errors in scene files are caught, so exceptions must really be catchable.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# Parse errors in scene files are caught, so exceptions must really be catchable: by
+# WebAssembly's own exception handling, which needs no JavaScript trampoline around
+# every call that may throw (a sixth smaller wasm, and faster calls).
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
 
 # WebGL2 comes with emscripten's own GL library (linked by the platform's flags).
 add_library(OpenGL::GL INTERFACE IMPORTED GLOBAL)
