@@ -18,6 +18,14 @@ namespace game {
 
 namespace {
 
+// The scene's manager, as a search of the scene finds it: the one the game already
+// knows while it is there (the bot asks every frame), else the search.
+template <class T>
+T* FindManager(engine::Scene& scene) {
+    if (T* known = T::CachedActiveIn(&scene)) return known;
+    return scene.FindObjectOfType<T>();
+}
+
 constexpr int kDragFrames = 8;    // frames the finger takes to pull
 constexpr int kSettleFrames = 3;  // frames the clone input gets before the drag
 constexpr int kEndScreenWaitFrames = 150;
@@ -54,7 +62,7 @@ void BotPlayer::Tick(engine::Scene& scene) {
     engine::TouchInput& touches = scene.Touches();
     touches.ClearTouches();
     if (plan_.empty()) {
-        GameManager* gm = scene.FindObjectOfType<GameManager>();
+        GameManager* gm = FindManager<GameManager>(scene);
         if (!gm) return;  // the launch scene plays itself
         if (gm->state == GameManager::GameState::End) {
             // Like a player, watch the stars grow in (about 1.8 s) before pressing on.
@@ -90,7 +98,7 @@ engine::Vec2 BotPlayer::AimAngles(engine::Vec2 correct) {
 }
 
 void BotPlayer::PlanShot(engine::Scene& scene) {
-    FacePartsController* controller = scene.FindObjectOfType<FacePartsController>();
+    FacePartsController* controller = FindManager<FacePartsController>(scene);
     if (!controller) return;
     int active = controller->ActiveIndex();
     if (active != lastActiveIndex_) {
@@ -128,7 +136,7 @@ AimDrag BotPlayer::DragForAngles(engine::ScreenSize screen, engine::Vec2 angles)
 }
 
 std::optional<AimDrag> BotPlayer::CorrectDrag(engine::Scene& scene) {
-    FacePartsController* controller = scene.FindObjectOfType<FacePartsController>();
+    FacePartsController* controller = FindManager<FacePartsController>(scene);
     if (!controller) return std::nullopt;
     int active = controller->ActiveIndex();
     if (active < 0 || active >= static_cast<int>(controller->partsList.size())) return std::nullopt;
