@@ -4,6 +4,7 @@
 
 #include "engine/log/log.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/image.h"
 #include "game/core/optional_manager.h"
 #include "game/flow/game_manager.h"
 
@@ -13,8 +14,12 @@ void SavePictureButton::OnEnable() {
     _click.Subscribe(TargetButton(), *this, [this] { Button_OnClicked(); });
 }
 
+// Put away while a picture waits (the end screen closed): the screen is whole when it
+// comes back, and a later end screen says nothing about this picture (the log does).
 void SavePictureButton::OnDisable() {
     _click.Unsubscribe();
+    _isWaiting = false;
+    ShowAgain();
 }
 
 // The picture is kept once its frame is drawn, after this frame's update.
@@ -24,12 +29,14 @@ void SavePictureButton::Update() {
     engine::FramePictures* pictures = scene ? scene->GetService<engine::FramePictures>() : nullptr;
     if (!pictures) {
         _isWaiting = false;
+        ShowAgain();
         ShowStatus(StatusText({engine::PictureOutcome::State::Failed, "", "", "the game stopped"}));
         return;
     }
     const engine::PictureOutcome& outcome = pictures->Outcome();
     if (!outcome.IsDone()) return;
     _isWaiting = false;
+    ShowAgain();
     ShowStatus(StatusText(outcome));
 }
 
@@ -78,6 +85,7 @@ bool SavePictureButton::Save() {
     }
     _isWaiting = true;
     ShowStatus("");
+    HideFromPicture();
     return true;
 }
 
@@ -94,6 +102,33 @@ engine::Button* SavePictureButton::TargetButton() {
 void SavePictureButton::ShowStatus(std::string text) {
     _statusShown = text;
     if (engine::Text* t = status.Get()) t->SetText(std::move(text));
+}
+
+// The frame asked for is drawn after this update: what UI draws (images and texts) of
+// the button and its line is switched off for it. Only what was on is switched off,
+// so ShowAgain() brings back exactly that. The button stays tappable meanwhile.
+void SavePictureButton::HideFromPicture() {
+    std::vector<engine::SceneObject*> roots{&Owner()};
+    if (engine::Text* line = status.Get()) roots.push_back(&line->Owner());
+    for (engine::SceneObject* root : roots) {
+        std::vector<engine::Image*> images;
+        std::vector<engine::Text*> texts;
+        root->GetComponentsInChildren(images, true);
+        root->GetComponentsInChildren(texts, true);
+        auto hide = [this](engine::Component* c) {
+            if (!c->IsEnabled()) return;
+            c->SetEnabled(false);
+            _hidden.emplace_back(c);
+        };
+        for (engine::Image* image : images) hide(image);
+        for (engine::Text* text : texts) hide(text);
+    }
+}
+
+void SavePictureButton::ShowAgain() {
+    for (const engine::Ref<engine::Component>& c : _hidden)
+        if (c) c->SetEnabled(true);
+    _hidden.clear();
 }
 
 // The level as the player knows it: the one just played, counted from 1.

@@ -2,10 +2,13 @@
 // SavePictureButton: the end screen's "Save picture" button. A tap asks the platform's
 // picture service to keep the frame (named by the level and the local time), and the
 // line under the button says where it went or what failed. Where pictures go (a
-// folder, a share sheet, a download) is the platform's.
+// folder, a share sheet, a download) is the platform's. The kept frame is a keepsake of
+// the face and its result card: the button and its line are not drawn in it, and come
+// back once the picture is kept.
 
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "engine/platform/frame_pictures.h"
 #include "engine/scene/component.h"
@@ -28,7 +31,8 @@ class SavePictureButton final : public engine::Component {
     // The line shown once a picture is kept or has failed.
     static std::string StatusText(const engine::PictureOutcome& outcome);
 
-    // Asks for the picture; false (and the status says why) when none can be taken.
+    // Asks for the picture; false (and the status says why) when none can be taken. A
+    // tap while one is on its way takes no second one: that picture's line answers it.
     bool Save();
     void Button_OnClicked() { Save(); }
     bool IsWaiting() const { return _isWaiting; }
@@ -45,10 +49,13 @@ class SavePictureButton final : public engine::Component {
     engine::Button* TargetButton();
     void ShowStatus(std::string text);
     int ShownLevel() const;
+    void HideFromPicture();
+    void ShowAgain();
 
     ClickSubscription _click;
     bool _isWaiting = false;
     std::string _statusShown;
+    std::vector<engine::Ref<engine::Component>> _hidden;  // drawn parts this button hid
 };
 
 }  // namespace game

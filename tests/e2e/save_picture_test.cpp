@@ -1,9 +1,10 @@
 // Save picture on the desktop, as a player gets it: the bot finishes a level and taps
-// the end screen's button; a PNG of the frame lands in the pictures folder the
-// player's user-dirs file names, and a folder that cannot be written is reported
-// while the game plays on. Runs offscreen under a virtual display.
+// the end screen's button; a PNG of the frame, without that button, lands in the
+// pictures folder the player's user-dirs file names, and a folder that cannot be
+// written is reported while the game plays on. Runs offscreen under a virtual display.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -81,6 +82,27 @@ class SavePicture : public ::testing::Test {
         return out;
     }
 
+    // The card is the widest cream shape; the Save picture button under it is the same
+    // cream, narrower. Counted row by row from the bottom edge up to the card.
+    static void ExpectNoButtonUnderTheCard(const engine::DecodedImage& image) {
+        auto creamShare = [&](int y) {
+            int cream = 0;
+            for (int x = 0; x < image.width; ++x) {
+                const std::uint8_t* p = &image.rgba[(y * image.width + x) * 4];
+                if (p[0] > 235 && p[1] > 228 && p[2] > 215) ++cream;
+            }
+            return static_cast<float>(cream) / static_cast<float>(image.width);
+        };
+        int y = 0;  // the bottom row
+        float mostUnder = 0.0f;
+        while (y < image.height && creamShare(y) < 0.7f)
+            mostUnder = std::max(mostUnder, creamShare(y++));
+        ASSERT_LT(y, image.height) << "no card in the picture";
+        EXPECT_LT(mostUnder, 0.1f) << "a cream shape " << mostUnder * 100.0f
+                                   << "% of the width under the card, which sits " << y
+                                   << " rows up: the Save picture button";
+    }
+
     static bool Printed(const e2e::GameRun& run, const std::string& text) {
         for (const std::string& line : run.lines)
             if (line.find(text) != std::string::npos) return true;
@@ -109,6 +131,7 @@ TEST_F(SavePicture, TheEndScreensButtonWritesAPngOfTheFrameInTheUserDirsFolder) 
     ASSERT_TRUE(image) << error;
     EXPECT_EQ(image->width, 720);
     EXPECT_EQ(image->height, 1280);
+    ExpectNoButtonUnderTheCard(*image);
     EXPECT_TRUE(Files(root_ / "home" / "Pictures").empty()) << "only the folder named is used";
 }
 

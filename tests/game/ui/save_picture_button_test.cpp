@@ -1,10 +1,12 @@
 // The end screen's Save picture button: a tap asks the picture service for the frame,
 // named by the level played and the time; the line under it says where the picture
-// went or what failed; with no service the game says so and plays on.
+// went or what failed; with no service the game says so and plays on. The frame kept
+// shows neither the button nor its line.
 #include "game/ui/save_picture_button.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "engine/log/log.h"
 #include "engine/platform/headless/frame_driver.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/image.h"
 #include "game/flow/game_manager.h"
 #include "tests/game/game_test_support.h"
 
@@ -36,18 +39,38 @@ class FakePictures final : public engine::FramePictures {
 
 class SavePictureButtonTest : public ::testing::Test {
   protected:
-    ~SavePictureButtonTest() override { scene.SetService<engine::FramePictures>(nullptr); }
+    ~SavePictureButtonTest() override {
+        scene.SetRenderHook({});
+        scene.SetService<engine::FramePictures>(nullptr);
+    }
 
     void AddButton(bool withService) {
         if (withService) scene.SetService<engine::FramePictures>(&pictures);
         engine::SceneObject& o = scene.CreateObject("SavePicture");
         o.SetActive(false);
+        o.AddComponent<engine::Image>();
         uiButton = &o.AddComponent<engine::Button>();
         save = &o.AddComponent<game::SavePictureButton>();
+        scene.CreateObject("Label", &o).AddComponent<engine::Text>();
         status = &scene.CreateObject("Status", &o).AddComponent<engine::Text>();
         save->status = status;
         o.SetActive(true);
         driver.RunFrames(1);
+    }
+
+    // What UI draws on the object and under it, by the name of its object, as the
+    // renderer sees it: an image or text that is switched off is not drawn.
+    static std::vector<std::string> Drawn(engine::SceneObject& root) {
+        std::vector<engine::Image*> images;
+        std::vector<engine::Text*> texts;
+        root.GetComponentsInChildren(images);
+        root.GetComponentsInChildren(texts);
+        std::vector<std::string> out;
+        for (engine::Image* i : images)
+            if (i->IsEnabled()) out.push_back(i->Owner().Name() + " image");
+        for (engine::Text* t : texts)
+            if (t->IsEnabled()) out.push_back(t->Owner().Name() + " text");
+        return out;
     }
 
     game_test::ScopedPrefs prefs;
@@ -139,6 +162,90 @@ TEST_F(SavePictureButtonTest, WithoutAPictureServiceTheLineSaysSoAndNothingBreak
         log.Has(engine::LogLevel::Warning, "Picture not kept: this run draws no frames to keep"));
     driver.RunFrames(2);
     EXPECT_FALSE(save->IsWaiting());
+}
+
+// A double of a port: it keeps the next frame drawn, noting what that frame drew.
+TEST_F(SavePictureButtonTest, TheKeptFrameShowsTheCardButNeitherTheButtonNorItsLine) {
+    AddButton(true);
+    engine::SceneObject& card = scene.CreateObject("Card");
+    card.AddComponent<engine::Image>();
+    engine::SceneObject& next = scene.CreateObject("Next", &card);
+    next.AddComponent<engine::Image>();
+    scene.CreateObject("NextLabel", &next).AddComponent<engine::Text>();
+    // Off before the picture: stays off after it.
+    engine::Image& offIcon =
+        scene.CreateObject("Icon", &save->Owner()).AddComponent<engine::Image>();
+    offIcon.SetEnabled(false);
+    status->SetText("Saved in ~/Pictures/\nold.png");
+
+    auto drawnNow = [&] {
+        std::vector<std::string> drew = Drawn(save->Owner());
+        for (const std::string& d : Drawn(card)) drew.push_back(d);
+        return drew;
+    };
+    std::vector<std::vector<std::string>> keptDrew;
+    scene.SetRenderHook([&](engine::Scene&) {
+        if (pictures.outcome.state != State::Waiting) return;
+        keptDrew.push_back(drawnNow());
+        pictures.outcome = {State::Saved, "/h/Pictures/x.png", "~/Pictures/x.png", ""};
+    });
+
+    ASSERT_TRUE(uiButton->Click());
+    // A second tap before the frame is drawn: no second picture, and the line that
+    // follows answers it.
+    uiButton->Click();
+    driver.RunFrames(1);
+    ASSERT_EQ(keptDrew.size(), 1u);
+    EXPECT_EQ(keptDrew[0], (std::vector<std::string>{"Card image", "Next image", "NextLabel text"}))
+        << "the picture keeps the result card, not the button or its line";
+    EXPECT_EQ(pictures.names.size(), 1u);
+
+    driver.RunFrames(1);
+    EXPECT_EQ(drawnNow(),
+              (std::vector<std::string>{"SavePicture image", "Label text", "Status text",
+                                        "Card image", "Next image", "NextLabel text"}))
+        << "all back once the picture is kept";
+    EXPECT_FALSE(offIcon.IsEnabled());
+    EXPECT_EQ(status->GetText(), "Saved in ~/Pictures/\nx.png");
+}
+
+TEST_F(SavePictureButtonTest, WhatWasHiddenComesBackWhenThePictureCannotBeKept) {
+    struct Case {
+        const char* name;
+        std::function<void()> interrupt;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"the port fails",
+         [this] {
+             pictures.outcome = {State::Failed, "", "", "the frame could not be read back"};
+         },
+         "Picture not saved: the frame could not be read back"},
+        {"the service goes", [this] { scene.SetService<engine::FramePictures>(nullptr); },
+         "Picture not saved: the game stopped"},
+        {"the screen is put away and comes back",
+         [this] {
+             save->Owner().SetActive(false);
+             driver.RunFrames(1);
+             pictures.outcome = {State::Saved, "/h/Pictures/x.png", "~/Pictures/x.png", ""};
+             save->Owner().SetActive(true);
+         },
+         ""},
+    };
+    AddButton(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene.SetService<engine::FramePictures>(&pictures);
+        pictures.outcome = {};
+        ASSERT_TRUE(save->Save());
+        ASSERT_TRUE(Drawn(save->Owner()).empty());
+        c.interrupt();
+        driver.RunFrames(1);
+        EXPECT_EQ(Drawn(save->Owner()),
+                  (std::vector<std::string>{"SavePicture image", "Label text", "Status text"}));
+        EXPECT_FALSE(save->IsWaiting());
+        EXPECT_EQ(status->GetText(), c.line);
+    }
 }
 
 }  // namespace
