@@ -18,9 +18,11 @@
 
 namespace game {
 
-LandingGrade GradeLanding(bool isDuplicate, bool isAtCorrectPosition, int points) {
+LandingGrade GradeLanding(bool isDuplicate, bool isAfterDuplicate, bool isAtCorrectPosition,
+                          int points) {
     if (isDuplicate) return LandingGrade::Duplicate;
-    if (points < 0) return LandingGrade::Lost;
+    // The level is already lost: a green "+0" would read as a good shot.
+    if (isAfterDuplicate || points < 0) return LandingGrade::Lost;
     return isAtCorrectPosition ? LandingGrade::Reached : LandingGrade::Partly;
 }
 
@@ -52,7 +54,9 @@ void LandingAnswer::FaceParts_OnFixedOnFace(FaceParts& part) {
     const int score = CurrentScore();
     const int points = score - _lastScore;
     _lastScore = score;
-    const LandingGrade grade = GradeLanding(part.isIncorrectParts, IsAtItsPlace(part), points);
+    const LandingGrade grade =
+        GradeLanding(part.isIncorrectParts, _hasDuplicate, IsAtItsPlace(part), points);
+    if (grade == LandingGrade::Duplicate) _hasDuplicate = true;
     ++_landings;
     _lastPoints = points;
     _lastGrade = grade;

@@ -24,8 +24,10 @@ namespace game {
 enum class LandingGrade { Reached, Partly, Lost, Duplicate };
 
 // Reached: the part landed inside its own judge box; Lost: the landing took points
-// away; Duplicate: its type was already on the face (the level is lost).
-LandingGrade GradeLanding(bool isDuplicate, bool isAtCorrectPosition, int points);
+// away, or came after a duplicate, when nothing more can count; Duplicate: its type was
+// already on the face (the level is lost).
+LandingGrade GradeLanding(bool isDuplicate, bool isAfterDuplicate, bool isAtCorrectPosition,
+                          int points);
 // "+12", "+0", "-3"; a duplicate reads "x".
 std::string LandingText(LandingGrade grade, int points);
 
@@ -77,6 +79,7 @@ class LandingAnswer final : public engine::Component {
     int _lastPoints = 0;
     LandingGrade _lastGrade = LandingGrade::Partly;
     bool _isShaking = false;
+    bool _hasDuplicate = false;
 };
 
 }  // namespace game

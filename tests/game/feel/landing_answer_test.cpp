@@ -16,23 +16,27 @@ using game::LandingGrade;
 
 TEST(LandingGradeTest, GradeAndTextFollowThePointsAndThePlace) {
     struct Case {
-        bool isDuplicate, isAtCorrectPosition;
+        bool isDuplicate, isAfterDuplicate, isAtCorrectPosition;
         int points;
         LandingGrade grade;
         const char* text;
     } cases[] = {
-        {false, true, 12, LandingGrade::Reached, "+12"},
-        {false, false, 5, LandingGrade::Partly, "+5"},
-        {false, false, 0, LandingGrade::Partly, "+0"},
-        {false, true, 0, LandingGrade::Reached, "+0"},
-        {false, false, -7, LandingGrade::Lost, "-7"},
-        {false, true, -2, LandingGrade::Lost, "-2"},  // a place reached can still cost points
-        {true, true, -48, LandingGrade::Duplicate, "x"},
-        {true, false, 0, LandingGrade::Duplicate, "x"},
+        {false, false, true, 12, LandingGrade::Reached, "+12"},
+        {false, false, false, 5, LandingGrade::Partly, "+5"},
+        {false, false, false, 0, LandingGrade::Partly, "+0"},
+        {false, false, true, 0, LandingGrade::Reached, "+0"},
+        {false, false, false, -7, LandingGrade::Lost, "-7"},
+        {false, false, true, -2, LandingGrade::Lost, "-2"},  // a place reached can cost points
+        {true, false, true, -48, LandingGrade::Duplicate, "x"},
+        {true, false, false, 0, LandingGrade::Duplicate, "x"},
+        {true, true, true, 0, LandingGrade::Duplicate, "x"},  // a second duplicate
+        // Once a duplicate lost the level, a part on its place earns nothing.
+        {false, true, true, 0, LandingGrade::Lost, "+0"},
+        {false, true, false, 0, LandingGrade::Lost, "+0"},
     };
     for (const Case& c : cases) {
         const LandingGrade grade =
-            game::GradeLanding(c.isDuplicate, c.isAtCorrectPosition, c.points);
+            game::GradeLanding(c.isDuplicate, c.isAfterDuplicate, c.isAtCorrectPosition, c.points);
         EXPECT_EQ(grade, c.grade) << c.text;
         EXPECT_EQ(game::LandingText(grade, c.points), c.text);
     }
@@ -134,7 +138,7 @@ TEST_F(LandingAnswerTest, APerfectLandingBurstsSquashesAndShowsItsPointsInGreen)
     EXPECT_EQ(emitter_->ParticleCount(), 0) << "and so does the burst";
 }
 
-TEST_F(LandingAnswerTest, AMissedPlaceShowsAmberAndADuplicateShakesTheHeadWithARedX) {
+TEST_F(LandingAnswerTest, AMissedPlaceShowsAmberADuplicateShakesTheHeadWithARedXAndAfterIt) {
     BuildLevel(2);  // parts 0..5 the defaults, 6 a nose copy
     AddAnswer();
     ASSERT_TRUE(WaitForActivePart());
@@ -163,6 +167,15 @@ TEST_F(LandingAnswerTest, AMissedPlaceShowsAmberAndADuplicateShakesTheHeadWithAR
     EXPECT_TRUE(hasTurned) << "the head shakes";
     Seconds(answer_->shakeSeconds);
     EXPECT_LT(engine::Quat::Angle(head.LocalRotation(), rest), 1e-3f) << "and ends where it began";
+
+    // The level is lost now: a part on its own place is not shown as a good shot.
+    tray_->Button_OnClicked(1);
+    ASSERT_TRUE(WaitForActivePart());
+    AimAndRelease(ActivePart()->CloneInput()->CorrectAngles());
+    for (int i = 0; i < 60 && answer_->LandingCount() < 3; ++i) Frames(1);
+    ASSERT_EQ(answer_->LandingCount(), 3);
+    EXPECT_EQ(answer_->LastGrade(), LandingGrade::Lost);
+    EXPECT_EQ(ShownTexts().back()->color.r, answer_->lostColor.r);
 }
 
 }  // namespace
