@@ -5,8 +5,6 @@
 
 #include <emscripten/emscripten.h>
 
-#include "engine/gfx/png_writer.h"
-
 // The page answers how it offered the picture: 1 share sheet, 2 download, 0 not at all.
 // clang-format off
 EM_JS(int, facesling_offer_picture, (const char* name, const std::uint8_t* bytes, int size), {
@@ -25,17 +23,10 @@ namespace engine::web {
 
 PictureOutcome OfferPicture(const std::string& name, const PixelImage& image) {
     PictureOutcome o;
-    o.state = PictureOutcome::State::Failed;
-    std::vector<std::uint8_t> png = EncodePng(image);
-    if (png.empty()) {
-        o.error = "the picture could not be made into a PNG";
-        return o;
-    }
+    std::vector<std::uint8_t> png = EncodePicture(image, o);
+    if (png.empty()) return o;
     int how = facesling_offer_picture(name.c_str(), png.data(), static_cast<int>(png.size()));
-    if (how == 0) {
-        o.error = "this page could neither share nor download " + name;
-        return o;
-    }
+    if (how == 0) return PictureFailure("this page could neither share nor download " + name);
     o.state = how == 1 ? PictureOutcome::State::Shared : PictureOutcome::State::Downloaded;
     o.place = name;
     o.shownPlace = name;

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "engine/gfx/png_writer.h"
 #include "engine/log/log.h"
 
 namespace engine {
@@ -28,14 +29,20 @@ void LogOutcome(const PictureOutcome& o) {
     }
 }
 
-PictureOutcome Failure(std::string error) {
+}  // namespace
+
+PictureOutcome PictureFailure(std::string error) {
     PictureOutcome o;
     o.state = PictureOutcome::State::Failed;
     o.error = std::move(error);
     return o;
 }
 
-}  // namespace
+std::vector<std::uint8_t> EncodePicture(const PixelImage& image, PictureOutcome& failure) {
+    std::vector<std::uint8_t> png = EncodePng(image);
+    if (png.empty()) failure = PictureFailure("the picture could not be made into a PNG");
+    return png;
+}
 
 bool IsPlainPictureName(const std::string& name) {
     constexpr std::string_view kSuffix = ".png";
@@ -49,7 +56,7 @@ bool IsPlainPictureName(const std::string& name) {
 bool FramePictureQueue::Request(const std::string& name) {
     if (IsWaiting()) return false;
     if (!IsPlainPictureName(name)) {
-        outcome_ = Failure("\"" + name + "\" is not a picture file name");
+        outcome_ = PictureFailure("\"" + name + "\" is not a picture file name");
         LogOutcome(outcome_);
         return true;
     }
@@ -62,14 +69,14 @@ bool FramePictureQueue::Request(const std::string& name) {
 void FramePictureQueue::Deliver(PixelImage image) {
     if (!IsWaiting()) return;
     if (!image.IsValid()) {
-        outcome_ = Failure("the frame could not be read back");
+        outcome_ = PictureFailure("the frame could not be read back");
     } else if (!keep_) {
-        outcome_ = Failure("this platform has nowhere to keep pictures");
+        outcome_ = PictureFailure("this platform has nowhere to keep pictures");
     } else {
         // What was drawn with blending leaves alpha below one: a kept picture is opaque.
         for (size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
         outcome_ = keep_(name_, image);
-        if (outcome_.state == PictureOutcome::State::Waiting) outcome_ = Failure("not kept");
+        if (outcome_.state == PictureOutcome::State::Waiting) outcome_ = PictureFailure("not kept");
     }
     LogOutcome(outcome_);
 }

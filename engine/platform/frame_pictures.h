@@ -5,8 +5,10 @@
 // pictures; the game reads the outcome afterwards. Drawing nothing (headless), a port
 // offers no such service.
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/gfx/render_target.h"
 
@@ -54,5 +56,11 @@ class FramePictureQueue final : public FramePictures {
 
 // True for a name that cannot leave its folder: no separator, not hidden, ends .png.
 bool IsPlainPictureName(const std::string& name);
+
+// A Failed outcome saying what failed and where.
+PictureOutcome PictureFailure(std::string error);
+// Where every port's keep starts: the picture as PNG bytes; empty, with `failure` the
+// outcome that says so, when it cannot be made one.
+std::vector<std::uint8_t> EncodePicture(const PixelImage& image, PictureOutcome& failure);
 
 }  // namespace engine

@@ -10,8 +10,6 @@
 
 #include <fmt/format.h>
 
-#include "engine/gfx/png_writer.h"
-
 namespace engine {
 
 namespace {
@@ -171,14 +169,11 @@ std::string ShortPlace(const fs::path& path, const std::string& home) {
 PictureOutcome SavePictureInFolder(const fs::path& folder, const std::string& name,
                                    const PixelImage& image, const std::string& home) {
     PictureOutcome o;
-    o.state = PictureOutcome::State::Failed;
-    std::vector<std::uint8_t> png = EncodePng(image);
-    if (png.empty()) {
-        o.error = "the picture could not be made into a PNG";
-        return o;
-    }
-    fs::path file = WriteNewFile(folder, name, png, o.error);
-    if (file.empty()) return o;
+    std::vector<std::uint8_t> png = EncodePicture(image, o);
+    if (png.empty()) return o;
+    std::string error;
+    fs::path file = WriteNewFile(folder, name, png, error);
+    if (file.empty()) return PictureFailure(std::move(error));
     o.state = PictureOutcome::State::Saved;
     o.place = file.string();
     o.shownPlace = ShortPlace(file, home);
@@ -187,12 +182,9 @@ PictureOutcome SavePictureInFolder(const fs::path& folder, const std::string& na
 
 PictureOutcome SaveInPicturesFolder(const PictureFolderEnv& env, const std::string& name,
                                     const PixelImage& image) {
-    PictureOutcome o;
-    fs::path folder = FindPicturesFolder(env, o.error);
-    if (folder.empty()) {
-        o.state = PictureOutcome::State::Failed;
-        return o;
-    }
+    std::string error;
+    fs::path folder = FindPicturesFolder(env, error);
+    if (folder.empty()) return PictureFailure(std::move(error));
     return SavePictureInFolder(folder, name, image, env.home);
 }
 

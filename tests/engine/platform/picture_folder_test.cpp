@@ -198,6 +198,16 @@ TEST(PictureFolder, ASavedPictureIsAPngOfTheFrameShownWithTheHomeAsTilde) {
     fs::remove_all(root);
 }
 
+TEST(PictureFolder, APictureThatCannotBeMadeAPngFailsBeforeAnythingIsWritten) {
+    fs::path root = FreshDir("unencodable");
+    PictureOutcome o = SavePictureInFolder(root / "Pictures", "face.png", PixelImage{}, "");
+    EXPECT_EQ(o.state, PictureOutcome::State::Failed);
+    EXPECT_EQ(o.error, "the picture could not be made into a PNG");
+    EXPECT_TRUE(o.place.empty());
+    EXPECT_FALSE(fs::exists(root / "Pictures"));
+    fs::remove_all(root);
+}
+
 // The queue the ports share: one picture at a time, the frame made opaque, names that
 // cannot leave their folder, and one log line per picture.
 TEST(FramePictureQueue, KeepsTheNextFrameDrawnOnceAndSaysHowItWent) {
