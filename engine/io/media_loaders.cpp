@@ -73,12 +73,6 @@ bool ForEachRenderer(const SceneObject& o, Visit&& visit) {
     return false;
 }
 
-std::shared_ptr<Mesh> MeshOf(Renderer& r) {
-    if (auto* m = dynamic_cast<MeshRenderer*>(&r)) return m->SharedMesh();
-    if (auto* s = dynamic_cast<SkinnedMeshRenderer*>(&r)) return s->SharedMesh();
-    return nullptr;
-}
-
 // "Models/X#part" -> the model "Models/X" and the inner name "part" (empty: the first).
 std::shared_ptr<SceneObject> SplitModelPath(Resources& resources, const std::string& path,
                                             std::string& inner) {
@@ -87,39 +81,44 @@ std::shared_ptr<SceneObject> SplitModelPath(Resources& resources, const std::str
     return resources.Load<SceneObject>(path.substr(0, hash));
 }
 
-bool ResolveMesh(Resources& resources, AssetHandleBase& handle, const std::string& path) {
-    auto* field = dynamic_cast<RenderAsset<Mesh>*>(&handle);
-    std::string inner;
-    std::shared_ptr<SceneObject> model = field ? SplitModelPath(resources, path, inner) : nullptr;
-    if (!model) return false;
-    std::shared_ptr<Mesh> found;
-    ForEachRenderer(*model, [&](Renderer& r) {
-        std::shared_ptr<Mesh> mesh = MeshOf(r);
-        if (mesh && (inner.empty() || mesh->Name() == inner)) found = mesh;
-        return found != nullptr;
-    });
-    if (!found) {
-        Log::Error("Resource \"" + path + "\" has no mesh" +
-                   (inner.empty() ? "" : " \"" + inner + "\"") + ".");
-        return false;
+// What a model path's inner name can pick out of one renderer, and its word in errors.
+template <class T>
+struct ModelPart;
+template <>
+struct ModelPart<Mesh> {
+    static constexpr const char* kWord = "mesh";
+    static std::vector<std::shared_ptr<Mesh>> Of(Renderer& r) {
+        if (auto* m = dynamic_cast<MeshRenderer*>(&r)) return {m->SharedMesh()};
+        if (auto* s = dynamic_cast<SkinnedMeshRenderer*>(&r)) return {s->SharedMesh()};
+        return {};
     }
-    field->Set(found, path);
-    return true;
-}
+};
+template <>
+struct ModelPart<Material> {
+    static constexpr const char* kWord = "material";
+    static std::vector<std::shared_ptr<Material>> Of(Renderer& r) { return r.SharedMaterials(); }
+};
 
-bool ResolveMaterial(Resources& resources, AssetHandleBase& handle, const std::string& path) {
-    auto* field = dynamic_cast<RenderAsset<Material>*>(&handle);
+// Fills a mesh or material field with the first one of the model's named inner (any,
+// when no name is given).
+template <class T>
+bool ResolveModelPart(Resources& resources, AssetHandleBase& handle, const std::string& path) {
+    auto* field = dynamic_cast<RenderAsset<T>*>(&handle);
     std::string inner;
     std::shared_ptr<SceneObject> model = field ? SplitModelPath(resources, path, inner) : nullptr;
     if (!model) return false;
-    std::shared_ptr<Material> found;
+    std::shared_ptr<T> found;
     ForEachRenderer(*model, [&](Renderer& r) {
-        for (auto& m : r.SharedMaterials())
-            if (m && !found && (inner.empty() || m->Name() == inner)) found = m;
-        return found != nullptr;
+        for (std::shared_ptr<T>& part : ModelPart<T>::Of(r)) {
+            if (part && (inner.empty() || part->Name() == inner)) {
+                found = std::move(part);
+                return true;
+            }
+        }
+        return false;
     });
     if (!found) {
-        Log::Error("Resource \"" + path + "\" has no material" +
+        Log::Error("Resource \"" + path + "\" has no " + ModelPart<T>::kWord +
                    (inner.empty() ? "" : " \"" + inner + "\"") + ".");
         return false;
     }
@@ -156,8 +155,8 @@ void Resources::AddMediaLoaders() {
     });
     AddLoader<AudioClip>(".wav", LoadClip);
     AddLoader<AudioClip>(".ogg", LoadClip);
-    AddHandleResolver(Mesh::kAssetKind, ResolveMesh);
-    AddHandleResolver(Material::kAssetKind, ResolveMaterial);
+    AddHandleResolver(Mesh::kAssetKind, ResolveModelPart<Mesh>);
+    AddHandleResolver(Material::kAssetKind, ResolveModelPart<Material>);
     AddHandleResolver(Texture::kAssetKind, ResolveRenderAsset<Texture>);
     AddHandleResolver(Sprite::kAssetKind, ResolveRenderAsset<Sprite>);
     AddHandleResolver(AudioClipHandle::kAssetKind, ResolveClip);
