@@ -5,62 +5,66 @@ namespace game {
 using engine::Transform;
 using engine::Vec3;
 
+namespace {
+
+// `v` with one component (&Vec3::x, y or z) set to `value`.
+Vec3 With(Vec3 v, float Vec3::*component, float value) {
+    v.*component = value;
+    return v;
+}
+
+}  // namespace
+
 void SetPositionX(Transform& t, float x) {
-    Vec3 p = t.Position();
-    t.SetPosition({x, p.y, p.z});
+    t.SetPosition(With(t.Position(), &Vec3::x, x));
 }
 void SetPositionY(Transform& t, float y) {
-    Vec3 p = t.Position();
-    t.SetPosition({p.x, y, p.z});
+    t.SetPosition(With(t.Position(), &Vec3::y, y));
 }
 void SetPositionZ(Transform& t, float z) {
-    Vec3 p = t.Position();
-    t.SetPosition({p.x, p.y, z});
+    t.SetPosition(With(t.Position(), &Vec3::z, z));
 }
 
 void SetLocalPosX(Transform& t, float x) {
-    Vec3 p = t.LocalPosition();
-    t.SetLocalPosition({x, p.y, p.z});
+    t.SetLocalPosition(With(t.LocalPosition(), &Vec3::x, x));
 }
 void SetLocalPosY(Transform& t, float y) {
-    Vec3 p = t.LocalPosition();
-    t.SetLocalPosition({p.x, y, p.z});
+    t.SetLocalPosition(With(t.LocalPosition(), &Vec3::y, y));
 }
 void SetLocalPosZ(Transform& t, float z) {
-    Vec3 p = t.LocalPosition();
-    t.SetLocalPosition({p.x, p.y, z});
+    t.SetLocalPosition(With(t.LocalPosition(), &Vec3::z, z));
 }
 
 void SetLocalScaleX(Transform& t, float x) {
-    Vec3 s = t.LocalScale();
-    t.SetLocalScale({x, s.y, s.z});
+    t.SetLocalScale(With(t.LocalScale(), &Vec3::x, x));
 }
 void SetLocalScaleY(Transform& t, float y) {
-    Vec3 s = t.LocalScale();
-    t.SetLocalScale({s.x, y, s.z});
+    t.SetLocalScale(With(t.LocalScale(), &Vec3::y, y));
 }
 void SetLocalScaleZ(Transform& t, float z) {
-    Vec3 s = t.LocalScale();
-    t.SetLocalScale({s.x, s.y, z});
+    t.SetLocalScale(With(t.LocalScale(), &Vec3::z, z));
 }
 
 void SetLocalEulerAngleX(Transform& t, float x) {
-    Vec3 e = t.LocalEulerAngles();
-    t.SetLocalEulerAngles({x, e.y, e.z});
+    t.SetLocalEulerAngles(With(t.LocalEulerAngles(), &Vec3::x, x));
 }
 void SetLocalEulerAngleY(Transform& t, float y) {
-    Vec3 e = t.LocalEulerAngles();
-    t.SetLocalEulerAngles({e.x, y, e.z});
+    t.SetLocalEulerAngles(With(t.LocalEulerAngles(), &Vec3::y, y));
 }
 void SetLocalEulerAngleZ(Transform& t, float z) {
-    Vec3 e = t.LocalEulerAngles();
-    t.SetLocalEulerAngles({e.x, e.y, z});
+    t.SetLocalEulerAngles(With(t.LocalEulerAngles(), &Vec3::z, z));
 }
 
 void CopyLocallyFrom(Transform& t, const Transform& from) {
     t.SetLocalPosition(from.LocalPosition());
     t.SetLocalScale(from.LocalScale());
     t.SetLocalRotation(from.LocalRotation());
+}
+
+engine::SceneObject& CopyBeside(engine::Scene& scene, engine::SceneObject& original) {
+    engine::SceneObject& copy = scene.Instantiate(original, original.Parent());
+    CopyLocallyFrom(copy.GetTransform(), original.GetTransform());
+    return copy;
 }
 
 }  // namespace game

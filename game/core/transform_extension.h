@@ -2,6 +2,7 @@
 // One-component setters on a transform (world or local position, local scale, local
 // Euler angles) and a local pose copy. The other components are kept as read.
 
+#include "engine/scene/scene.h"
 #include "engine/scene/transform.h"
 
 namespace game {
@@ -21,5 +22,8 @@ void SetLocalEulerAngleY(engine::Transform& t, float y);
 void SetLocalEulerAngleZ(engine::Transform& t, float z);
 // Local position, then scale, then rotation; the parent stays `t`'s own.
 void CopyLocallyFrom(engine::Transform& t, const engine::Transform& from);
+// A copy of `original` under the same parent with the same local pose: the next of a row
+// that the parent lays out.
+engine::SceneObject& CopyBeside(engine::Scene& scene, engine::SceneObject& original);
 
 }  // namespace game

@@ -33,9 +33,7 @@ void Face::CopyParts(FacePartsType partsType) {
                              FacePartsTypeName(partsType));
         return;
     }
-    engine::SceneObject& original = source->Owner();
-    engine::SceneObject& copy = scene->Instantiate(original, original.Parent());
-    CopyLocallyFrom(copy.GetTransform(), original.GetTransform());
+    engine::SceneObject& copy = CopyBeside(*scene, source->Owner());
     if (FaceParts* part = copy.GetComponent<FaceParts>())
         part->correctPosition = source->correctPosition;
 }

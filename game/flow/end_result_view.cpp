@@ -80,13 +80,9 @@ void EndResultView::ShowSlots(int count) {
     if (!first || !scene || !_slots.empty()) return;
     engine::SceneObject& templateObject = first->Owner();
     for (int i = 0; i < count; ++i) {
-        engine::SceneObject* slot = &templateObject;
-        if (i > 0) {
-            slot = &scene->Instantiate(templateObject, templateObject.Parent());
-            CopyLocallyFrom(slot->GetTransform(), templateObject.GetTransform());
-        }
-        slot->SetActive(true);
-        _slots.emplace_back(slot);
+        engine::SceneObject& slot = i == 0 ? templateObject : CopyBeside(*scene, templateObject);
+        slot.SetActive(true);
+        _slots.emplace_back(&slot);
     }
 }
 

@@ -82,15 +82,12 @@ void EndUi::SetStars() {
     engine::SceneObject& templateObject = first->Owner();
     const engine::Vec3 fullScale = templateObject.GetTransform().LocalScale();
     for (int i = 0; i < count; ++i) {
-        engine::SceneObject* starObject = &templateObject;
-        if (i > 0) {
-            starObject = &scene->Instantiate(templateObject, templateObject.Parent());
-            CopyLocallyFrom(starObject->GetTransform(), templateObject.GetTransform());
-        }
-        starObject->GetTransform().SetLocalScale({0.0f, 0.0f, 0.0f});
-        starObject->SetActive(true);
+        engine::SceneObject& starObject =
+            i == 0 ? templateObject : CopyBeside(*scene, templateObject);
+        starObject.GetTransform().SetLocalScale({0.0f, 0.0f, 0.0f});
+        starObject.SetActive(true);
         scene->Tweens()
-            .Scale(*starObject, fullScale, kStarGrowSeconds)
+            .Scale(starObject, fullScale, kStarGrowSeconds)
             .SetEase(engine::Ease::Linear)
             .SetDelay(static_cast<float>(i) * kStarIntervalSeconds);
     }
