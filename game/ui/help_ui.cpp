@@ -1,5 +1,7 @@
 #include "game/ui/help_ui.h"
 
+#include <utility>
+
 #include "engine/scene/scene.h"
 #include "game/core/transform_extension.h"
 #include "game/input/input_manager.h"
@@ -16,6 +18,19 @@ engine::TweenManager* TweensOf(const engine::Component& c) {
 engine::SceneObject* ObjectOf(const engine::Ref<engine::Image>& image) {
     engine::Image* i = image.Get();
     return i ? &i->Owner() : nullptr;
+}
+
+// The finger's next sequence, starting with a pulse: up, `atTop`, then back to the scale
+// it started from, so the finger never creeps up.
+engine::SequenceBuilder PulseFinger(engine::TweenManager& tweens, engine::SceneObject& f,
+                                    std::function<void()> atTop) {
+    tweens.Kill(f);
+    const engine::Vec3 s = f.GetTransform().LocalScale();
+    return tweens.Sequence(f)
+        .Append(tweens.Scale(f, s * HelpUi::HELP_FINGER_SCALE_RATE, HelpUi::HELP_FINGER_SCALE_TIME)
+                    .SetEase(engine::Ease::OutCubic))
+        .AppendCallback(std::move(atTop))
+        .Append(tweens.Scale(f, s, HelpUi::HELP_FINGER_SCALE_TIME).SetEase(engine::Ease::InCubic));
 }
 
 }  // namespace
@@ -87,14 +102,7 @@ void HelpUi::StartFingerHold() {
     engine::SceneObject* f = ObjectOf(finger);
     engine::TweenManager* tweens = TweensOf(*this);
     if (!f || !tweens) return;
-    tweens->Kill(*f);
-    // The pulse returns to the scale it started from, so the finger never creeps up.
-    engine::Vec3 s = f->GetTransform().LocalScale();
-    tweens->Sequence(*f)
-        .Append(tweens->Scale(*f, s * HELP_FINGER_SCALE_RATE, HELP_FINGER_SCALE_TIME)
-                    .SetEase(engine::Ease::OutCubic))
-        .AppendCallback(Guarded(&HelpUi::ShowPointer))
-        .Append(tweens->Scale(*f, s, HELP_FINGER_SCALE_TIME).SetEase(engine::Ease::InCubic))
+    PulseFinger(*tweens, *f, Guarded(&HelpUi::ShowPointer))
         .AppendInterval(HELP_FINGER_DELAY_TIME)
         // One callback: the drag kills this sequence, and the pointer must still follow.
         .AppendCallback([self = engine::Ref<HelpUi>(this)] {
@@ -122,13 +130,7 @@ void HelpUi::EndFingerHold() {
     engine::SceneObject* f = ObjectOf(finger);
     engine::TweenManager* tweens = TweensOf(*this);
     if (!f || !tweens) return;
-    tweens->Kill(*f);
-    engine::Vec3 s = f->GetTransform().LocalScale();
-    tweens->Sequence(*f)
-        .Append(tweens->Scale(*f, s * HELP_FINGER_SCALE_RATE, HELP_FINGER_SCALE_TIME)
-                    .SetEase(engine::Ease::OutCubic))
-        .AppendCallback(Guarded(&HelpUi::MovePointerDefaultPosition))
-        .Append(tweens->Scale(*f, s, HELP_FINGER_SCALE_TIME).SetEase(engine::Ease::InCubic));
+    PulseFinger(*tweens, *f, Guarded(&HelpUi::MovePointerDefaultPosition));
 }
 
 void HelpUi::MoveFingerDefaultPosition() {
