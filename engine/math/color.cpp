@@ -57,4 +57,24 @@ Color Color::HSVToRGB(float h, float s, float v) {
     }
 }
 
+namespace {
+
+constexpr double kDisplayGamma = 2.2;
+
+float Gamma(float v, double exponent) {
+    return v > 0.0f ? static_cast<float>(std::pow(static_cast<double>(v), exponent)) : v;
+}
+
+}  // namespace
+
+Color Color::LinearToDisplay(Color linear) {
+    const double e = 1.0 / kDisplayGamma;
+    return {Gamma(linear.r, e), Gamma(linear.g, e), Gamma(linear.b, e), linear.a};
+}
+
+Color Color::DisplayToLinear(Color display) {
+    const double e = kDisplayGamma;
+    return {Gamma(display.r, e), Gamma(display.g, e), Gamma(display.b, e), display.a};
+}
+
 }  // namespace engine

@@ -30,6 +30,11 @@ struct Color {
     // h, s, v in 0..1.
     static void RGBToHSV(Color c, float& h, float& s, float& v);
     static Color HSVToRGB(float h, float s, float v);
+    // The engine's colours, textures' included, are display values that its shaders take
+    // to linear light with a 2.2 gamma; glTF's factors and vertex colours are linear.
+    // Alpha is coverage and stays. Worked in double: a round trip gives the same floats.
+    static Color LinearToDisplay(Color linear);
+    static Color DisplayToLinear(Color display);
 };
 
 }  // namespace engine

@@ -103,3 +103,24 @@ TEST(Color, HsvRoundTripAndLerp) {
     EXPECT_EQ(Color::Lerp(Color::Black(), Color::White(), 0.5f), Color(0.5f, 0.5f, 0.5f, 1));
     EXPECT_EQ(Color::HSVToRGB(1.0f / 3.0f, 1, 1), Color::Green());
 }
+
+// Colours in models are linear; the engine's are display values under a 2.2 gamma. The
+// baker writes linear ones that must come back as the very floats it started from.
+TEST(Color, LinearAndDisplayValuesFollowTheGammaAndRoundTripExactly) {
+    const Color linear = Color::DisplayToLinear({0.5f, 0.0f, 1.0f, 0.3f});
+    EXPECT_NEAR(linear.r, 0.2176376f, 1e-6f);
+    EXPECT_EQ(linear.g, 0.0f);
+    EXPECT_EQ(linear.b, 1.0f);
+    EXPECT_EQ(linear.a, 0.3f) << "alpha is not a colour";
+    EXPECT_NEAR(Color::LinearToDisplay({0.2176376f, 0, 0, 1}).r, 0.5f, 1e-6f);
+    EXPECT_EQ(Color::LinearToDisplay({0.5f, 0.5f, 0.5f, 0.25f}).a, 0.25f);
+
+    int changed = 0;
+    auto roundTrip = [&](float v) {
+        const float back = Color::LinearToDisplay(Color::DisplayToLinear({v, v, v, 1})).r;
+        if (back != v) ++changed;
+    };
+    for (int step = 0; step <= 255; ++step) roundTrip(static_cast<float>(step) / 255.0f);
+    for (int i = 1; i <= 100000; ++i) roundTrip(static_cast<float>(i) / 100000.0f);
+    EXPECT_EQ(changed, 0) << "display values that do not come back bit for bit";
+}
