@@ -2,10 +2,12 @@
 // ImportGlb: reads a binary glTF 2.0 model (.glb) into a prefab template (built by
 // GltfModelBuilder): nodes, meshes with morph targets, vertex colours and base colour
 // textures, materials. glTF is right-handed; z is mirrored into the game's
-// left-handed space. What the game does not use (skins, animations, cameras, lights,
-// other textures, unknown extensions) is skipped with one warning; a required
-// extension it cannot read refuses the file. Only self-contained files are read:
-// references to outside files are refused. No exception leaves it.
+// left-handed space. Colour factors and vertex colours are linear in glTF and become
+// the engine's display values; textures are display values (sRGB) in both. What the
+// game does not use (skins, animations, cameras, lights, other textures, unknown
+// extensions) is skipped with one warning; a required extension it cannot read
+// refuses the file. Only self-contained files are read: references to outside files
+// are refused. No exception leaves it.
 
 #include <cstdint>
 #include <memory>

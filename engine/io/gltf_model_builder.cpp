@@ -131,10 +131,12 @@ std::shared_ptr<Material> GltfModelBuilder::MaterialAt(int index) {
         shader = g.extras.Get("shader").Get<std::string>();
     auto material = std::make_shared<Material>(shader);
     material->SetName(g.name);
+    // glTF's factor is linear; the engine's colours are display values.
     const std::vector<double>& c = g.pbrMetallicRoughness.baseColorFactor;
     if (c.size() == 4)
-        material->SetMainColor({static_cast<float>(c[0]), static_cast<float>(c[1]),
-                                static_cast<float>(c[2]), static_cast<float>(c[3])});
+        material->SetMainColor(
+            Color::LinearToDisplay({static_cast<float>(c[0]), static_cast<float>(c[1]),
+                                    static_cast<float>(c[2]), static_cast<float>(c[3])}));
     material->SetMainTexture(TextureAt(g.pbrMetallicRoughness.baseColorTexture.index));
     if (g.alphaMode == "BLEND") material->SetRenderQueue(Material::kTransparentDefaultQueue);
     if (g.doubleSided)
@@ -215,7 +217,7 @@ bool GltfModelBuilder::ReadPrimitive(const tinygltf::Primitive& p, const std::st
             return Fail("mesh \"" + name + "\": vertex colour count differs");
         for (size_t i = 0; i < n; ++i) {
             const float* c = &f[i * components];
-            pc[i] = {c[0], c[1], c[2], components == 4 ? c[3] : 1.0f};
+            pc[i] = Color::LinearToDisplay({c[0], c[1], c[2], components == 4 ? c[3] : 1.0f});
         }
         out.hasColors = true;
     }

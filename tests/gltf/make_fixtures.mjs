@@ -92,6 +92,33 @@ function pieces() {
   return doc;
 }
 
+// Colours as glTF keeps them, in linear light: a material factor, and vertex colours as
+// floats and as normalised 16-bit integers, all made from the display shades 0.25, 0.5
+// and 0.75 (0.5 is 0.2176 linear).
+function linearColours() {
+  const doc = new Document();
+  const buffer = doc.createBuffer();
+  const linear = (display) => Math.pow(display, 2.2);
+  const shades = [0.25, 0.5, 0.75];
+  const material = doc.createMaterial('Shaded').setBaseColorFactor([...shades.map(linear), 0.6]);
+  const triangle = (name, colours) => {
+    const prim = doc
+      .createPrimitive()
+      .setAttribute('POSITION', accessor(doc, buffer, 'VEC3', new Float32Array([0, 0, 0, 1, 0, 0, 0, 1, 0])))
+      .setAttribute('COLOR_0', colours)
+      .setMaterial(material);
+    return doc.createNode(name).setMesh(doc.createMesh(name).addPrimitive(prim));
+  };
+  const floats = new Float32Array(shades.flatMap((d) => [linear(d), linear(d), linear(d)]));
+  const short = (v) => Math.round(v * 65535);
+  const shorts = new Uint16Array(shades.flatMap((d) => [short(linear(d)), short(linear(d)), short(linear(d)), short(0.5)]));
+  doc
+    .createScene('Scene')
+    .addChild(triangle('Floats', accessor(doc, buffer, 'VEC3', floats)))
+    .addChild(triangle('Shorts', accessor(doc, buffer, 'VEC4', shorts).setNormalized(true)));
+  return doc;
+}
+
 // A lip whose two morph targets are named in extras.targetNames; the targets move one
 // vertex each, which the writer stores as sparse accessors.
 function morph() {
@@ -252,6 +279,7 @@ const fixtures = [
   ['textured_quad_jpeg.glb', texturedQuad('image/jpeg', encodeJpeg(image), [1, 0.5, 0.5, 1])],
   ['pieces.glb', pieces(), null, VertexLayout.SEPARATE],
   ['morph_targets.glb', morph()],
+  ['linear_colours.glb', linearColours()],
   ['transforms.glb', transforms(), toMatrix],
   ['unused_features.glb', extras(), addUnused],
   ['unlit_quad.glb', texturedQuad('image/png', encodePng(image), [1, 1, 1, 1]), makeUnlit],

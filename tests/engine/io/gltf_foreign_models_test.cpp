@@ -1,8 +1,9 @@
 // Models our baker did not write (tests/data/io/gltf, made by an independent glTF
 // writer: tests/gltf/make_fixtures.mjs) import as they were modelled: textures the right
 // way up, several materials in one mesh, every index size, interleaved and sparse data,
-// matrix and TRS transforms, named morph targets, vertex colours, computed normals;
-// what the game does not use is skipped with one warning, a required extension refused.
+// matrix and TRS transforms, named morph targets, vertex colours, linear colours shown
+// as display values, computed normals; what the game does not use is skipped with one
+// warning, a required extension refused.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -60,8 +61,9 @@ TEST(GltfForeignModels, TexturedQuadsSampleTheirPictureTheRightWayUp) {
         float tolerance;  // JPEG is lossy
         Color factor;
     };
+    // The JPEG quad's factor is (1, 0.5, 0.5) in linear light: 0.5 shows as 0.5^(1/2.2).
     const Case cases[] = {{"textured_quad_png.glb", 0.0f, Color(1, 1, 1, 1)},
-                          {"textured_quad_jpeg.glb", 0.1f, Color(1, 0.5f, 0.5f, 1)}};
+                          {"textured_quad_jpeg.glb", 0.1f, Color(1, 0.72974f, 0.72974f, 1)}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         LogCapture log;
@@ -125,6 +127,38 @@ TEST(GltfForeignModels, AMeshOfSeveralMaterialsDrawsOnePieceForEach) {
     ASSERT_EQ(painted.Normals().size(), 3u);
     for (Vec3 n : painted.Normals()) EXPECT_TRUE(Near(n, Vec3(0, 0, -1))) << n.x << n.y << n.z;
     EXPECT_TRUE(red.Colors().empty()) << "a mesh without colours stays white";
+}
+
+// glTF's colour factor and vertex colours are linear; the engine's colours are display
+// values (its shaders linearise them with a 2.2 gamma), so linear 0.2176 shows as 0.5.
+// Alpha is coverage, taken as it is.
+TEST(GltfForeignModels, LinearColoursShowAsTheDisplayShadesTheyWereMadeFrom) {
+    LogCapture log;
+    auto model = Import("linear_colours.glb");
+    ASSERT_TRUE(model);
+    EXPECT_TRUE(log.Lines().empty());
+    struct Case {
+        const char* node;
+        float tolerance;  // 16-bit steps are coarse in the dark
+        float alpha;
+    };
+    for (const Case& c : {Case{"Floats", 1e-5f, 1.0f}, Case{"Shorts", 1e-4f, 0.5f}}) {
+        SCOPED_TRACE(c.node);
+        engine::SceneObject* node = model->FindChild(c.node);
+        ASSERT_NE(node, nullptr);
+        engine::MeshRenderer& renderer = RendererOf(*node);
+        ASSERT_TRUE(renderer.SharedMesh() && renderer.SharedMaterial());
+        EXPECT_TRUE(
+            Near(renderer.SharedMaterial()->MainColor(), Color(0.25f, 0.5f, 0.75f, 0.6f), 1e-5f));
+        const std::vector<Color>& colours = renderer.SharedMesh()->Colors();
+        ASSERT_EQ(colours.size(), 3u);
+        const float shades[] = {0.25f, 0.5f, 0.75f};
+        for (size_t v = 0; v < 3; ++v) {
+            const float d = shades[v];
+            EXPECT_TRUE(Near(colours[v], Color(d, d, d, c.alpha), c.tolerance))
+                << "vertex " << v << ": " << colours[v].r << " " << colours[v].a;
+        }
+    }
 }
 
 TEST(GltfForeignModels, MorphTargetsTakeTheirNamesAndSparseDeltas) {

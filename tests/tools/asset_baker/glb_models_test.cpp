@@ -10,6 +10,7 @@
 #include <set>
 #include <tuple>
 
+#include "engine/math/color.h"
 #include "tests/tools/asset_baker/baked_assets.h"
 #include "tools/asset_baker/characters/head_model.h"
 #include "tools/asset_baker/characters/part_models.h"
@@ -228,15 +229,19 @@ class FrontView {
         for (auto& p : positions_) p = {p.x + lidAt.x, p.y + lidAt.y, p.z + lidAt.z};
         deltas_ = ReadVec3s(model, lid.targets.at(0).at("POSITION"));
         indices_ = ReadIndices(model, lid.indices);
-        const auto& base = model.materials.at(lid.material).pbrMetallicRoughness.baseColorFactor;
+        // The file's colours are linear; the lid is judged as shown, in display values.
+        const auto& factor = model.materials.at(lid.material).pbrMetallicRoughness.baseColorFactor;
+        const engine::Color base = engine::Color::LinearToDisplay({static_cast<float>(factor[0]),
+                                                                   static_cast<float>(factor[1]),
+                                                                   static_cast<float>(factor[2])});
         const auto colour = lid.attributes.find("COLOR_0");
         for (size_t i = 0; i < positions_.size(); ++i) {
             float c[3] = {1.0f, 1.0f, 1.0f};
             if (colour != lid.attributes.end()) ReadColour(model, colour->second, i, c);
+            const engine::Color shown = engine::Color::LinearToDisplay({c[0], c[1], c[2]});
             // Rec. 601 luma of the lit-free colour: the lid's own times the vertex's.
-            luma_.push_back(0.299f * c[0] * static_cast<float>(base[0]) +
-                            0.587f * c[1] * static_cast<float>(base[1]) +
-                            0.114f * c[2] * static_cast<float>(base[2]));
+            luma_.push_back(0.299f * shown.r * base.r + 0.587f * shown.g * base.g +
+                            0.114f * shown.b * base.b);
         }
     }
 

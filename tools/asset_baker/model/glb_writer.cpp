@@ -135,21 +135,22 @@ class GltfBuilder {
                            lo, hi);
     }
 
-    // Vertex colours as normalised bytes (RGBA, four to a vertex keeps the attribute
-    // aligned): a quarter of the floats' size, and finer steps than any screen shows.
+    // Vertex colours, picked in 8-bit display steps, stored linear as glTF has them: as
+    // floats, since a linear byte has too few steps for a dark lash line.
     int AddColors(const std::vector<engine::Color>& colors) {
-        std::vector<std::uint8_t> bytes;
-        bytes.reserve(colors.size() * 4);
-        auto toByte = [](float v) {
-            return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+        std::vector<float> floats;
+        floats.reserve(colors.size() * 4);
+        auto step = [](float v) {
+            return std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f) / 255.0f;
         };
-        for (const engine::Color& c : colors)
-            bytes.insert(bytes.end(), {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)});
-        const int view = AddView(bytes.data(), bytes.size(), TINYGLTF_TARGET_ARRAY_BUFFER);
-        const int accessor = AddAccessor(view, TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE, colors.size(),
-                                         TINYGLTF_TYPE_VEC4);
-        gltf_.accessors[accessor].normalized = true;
-        return accessor;
+        for (const engine::Color& c : colors) {
+            const engine::Color linear =
+                engine::Color::DisplayToLinear({step(c.r), step(c.g), step(c.b), step(c.a)});
+            floats.insert(floats.end(), {linear.r, linear.g, linear.b, linear.a});
+        }
+        const int view =
+            AddView(floats.data(), floats.size() * sizeof(float), TINYGLTF_TARGET_ARRAY_BUFFER);
+        return AddAccessor(view, TINYGLTF_COMPONENT_TYPE_FLOAT, colors.size(), TINYGLTF_TYPE_VEC4);
     }
 
     // Winding is flipped: the mirror turns outward-facing triangles inside out.
@@ -176,7 +177,8 @@ class GltfBuilder {
         }
         tinygltf::Material material;
         material.name = desc.name;
-        const engine::Color c = desc.baseColor;
+        // glTF's factor is linear; the baker's colours are display values.
+        const engine::Color c = engine::Color::DisplayToLinear(desc.baseColor);
         material.pbrMetallicRoughness.baseColorFactor = {c.r, c.g, c.b, c.a};
         material.pbrMetallicRoughness.metallicFactor = 0.0;
         material.pbrMetallicRoughness.roughnessFactor = desc.roughness;
