@@ -27,13 +27,17 @@ void TabletUiArranger::CheckTablet() {
     if (!utils->CheckTablet(screen)) return;
 
     engine::Transform& t = GetTransform();
+    // The values are in the parent's units, as the scene's other UI values are: under a
+    // scaled canvas a world pixel is not a canvas unit.
+    const float unit = t.Parent() ? t.Parent()->LossyScale().y : 1.0f;
     switch (arrangeWay) {
-        case ArrangeWay::Position:
-            SetPositionY(
-                t, positionY >= 0.0f ? positionY : static_cast<float>(screen.height) + positionY);
+        case ArrangeWay::Position: {
+            const float y = positionY * unit;
+            SetPositionY(t, positionY >= 0.0f ? y : static_cast<float>(screen.height) + y);
             break;
+        }
         case ArrangeWay::ShiftOffset:
-            SetPositionY(t, t.Position().y + offsetY);
+            SetPositionY(t, t.Position().y + offsetY * unit);
             break;
     }
 }

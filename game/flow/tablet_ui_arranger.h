@@ -17,8 +17,9 @@ class TabletUiArranger : public engine::Component {
     static constexpr std::array<const char*, 2> kArrangeWayNames = {"ShiftOffset", "Position"};
 
     ArrangeWay arrangeWay = ArrangeWay::ShiftOffset;
-    float offsetY = -250.0f;   // world units (screen pixels on an overlay UI)
-    float positionY = -50.0f;  // >= 0: from the bottom; < 0: down from the top
+    // In the parent's units (canvas units under a canvas), scaled to the screen.
+    float offsetY = -250.0f;
+    float positionY = -50.0f;  // >= 0: up from the screen's bottom; < 0: down from its top
 
     void Reflect(engine::FieldVisitor& v) override;
 

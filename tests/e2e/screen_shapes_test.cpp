@@ -1,6 +1,7 @@
 // What the player sees is what was scored, on every screen a player may have: phones
-// from 9:16 to 9:21 and 3:4 tablets, with both characters. The real game scene and
-// assets run in-process, headless, through the same touch path a finger takes.
+// from 9:16 to 9:21, 3:4 tablets upright and on their side, and 16:9 desktop windows,
+// with both characters. The real game scene and assets run in-process, headless,
+// through the same touch path a finger takes.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -42,8 +43,9 @@ std::string CaseName(const ::testing::TestParamInfo<ShapeCase>& info) {
 }
 
 std::vector<ShapeCase> AllCases() {
-    const Shape shapes[] = {{1080, 1920}, {1080, 2160}, {1080, 2340}, {1170, 2532},
-                            {720, 1280},  {1440, 3200}, {1536, 2048}, {1668, 2388}};
+    const Shape shapes[] = {{1080, 1920}, {1080, 2160}, {1080, 2340}, {1170, 2532}, {720, 1280},
+                            {750, 1334},  {1440, 3200}, {1536, 2048}, {1668, 2388}, {2048, 2732},
+                            {2048, 1536}, {2388, 1668}, {1280, 720},  {1920, 1080}};
     std::vector<ShapeCase> out;
     for (const Shape& s : shapes)
         for (int level : {0, 1}) out.push_back({s, level});
@@ -209,6 +211,34 @@ TEST_P(ScreenShapes, AimsAndFlightsStayBelowTheTopBar) {
                                   << " px, the top bar starts at " << barBottom << " px";
 }
 
+// Before the first touch the top bar stands whole on the screen and the tutorial's
+// caption reads under its progress bar, not across it.
+TEST_P(ScreenShapes, TheTutorialsCaptionReadsUnderTheTopBar) {
+    StartGame(game::BotKind::None);
+    ASSERT_TRUE(RunUntil(
+        [&] { return Game() && Game()->state == game::GameManager::GameState::Play; }, 60 * 10));
+    Frames(30);
+    auto shownRect = [&](const char* name) {
+        engine::SceneObject* o = GetScene().FindObject(name);
+        auto* rect = o ? o->GetComponent<engine::RectTransform>() : nullptr;
+        EXPECT_TRUE(rect && o->ActiveInHierarchy()) << name << " is not shown";
+        return rect ? rect->GetWorldRect() : engine::Rect{};
+    };
+    const Shape screen = GetParam().shape;
+    for (const char* name : {"TopBar", "LevelLabel", "Progressbar", "SoundToggle"}) {
+        SCOPED_TRACE(name);
+        const engine::Rect r = shownRect(name);
+        EXPECT_GE(r.x, 0.0f);
+        EXPECT_LE(r.x + r.width, static_cast<float>(screen.width));
+        EXPECT_LE(r.y + r.height, static_cast<float>(screen.height)) << "above the screen's top";
+    }
+    const engine::Rect bar = shownRect("Progressbar");
+    const engine::Rect caption = shownRect("Hint");
+    EXPECT_LE(caption.y + caption.height, bar.y)
+        << "the caption's top at " << caption.y + caption.height << " px, the bar's bottom at "
+        << bar.y << " px";
+}
+
 // The end screen's Save picture button and the line under it: on the screen, under the
 // card (which sits under the face), big enough for a thumb, and clear of every part.
 TEST_P(ScreenShapes, SavePictureSitsOnScreenUnderTheCardAndTheFace) {
@@ -233,9 +263,12 @@ TEST_P(ScreenShapes, SavePictureSitsOnScreenUnderTheCardAndTheFace) {
     }
     EXPECT_LE(button.y + button.height, card.y) << "the button overlaps the card";
     EXPECT_LE(status.y + status.height, button.y) << "the line overlaps the button";
-    // Wider and taller than a thumb on phones and tablets alike.
+    // Wider and taller than a thumb on phones and tablets alike. The UI is a phone-shaped
+    // column: the whole width of an upright screen, 9:16 of the height of one on its side.
+    const float column = screen.width <= screen.height ? static_cast<float>(screen.width)
+                                                       : screen.height * 9.0f / 16.0f;
     EXPECT_GE(button.height, screen.height * 0.05f);
-    EXPECT_GE(button.width, screen.width * 0.3f);
+    EXPECT_GE(button.width, column * 0.3f);
     for (const game::PartProbe& p : game::ProbeState(GetScene()).parts)
         EXPECT_GT(p.screen.y, card.y + card.height)
             << game::FacePartsTypeName(p.type) << " is not above the card";

@@ -53,6 +53,7 @@ struct ArrangeCase {
     Way way;
     float value;  // offsetY or positionY
     float expectedY;
+    float parentScale = 1.0f;  // a canvas scaled to the screen
 };
 
 // Places an arranged element at world y 1000 and runs its first frame.
@@ -60,6 +61,7 @@ float ArrangedY(engine::Scene& scene, const ArrangeCase& c) {
     scene.Touches().SetScreen(c.screen);
     engine::SceneObject& parent = scene.CreateObject("Canvas");
     parent.GetTransform().SetLocalPosition({0, 200, 0});
+    parent.GetTransform().SetLocalScale({c.parentScale, c.parentScale, c.parentScale});
     engine::SceneObject& element = scene.CreateObject("Element", &parent);
     element.GetTransform().SetPosition({30, 1000, 5});
     TabletUiArranger& arranger = element.AddComponent<TabletUiArranger>();
@@ -82,6 +84,15 @@ TEST(TabletUiArrangerTest, MovesItsElementOnlyOnATablet) {
         {"tablet, 300 above the bottom", {1536, 2048}, Way::Position, 300, 300},
         {"phone: shift does nothing", {1080, 1920}, Way::ShiftOffset, -250, 1000},
         {"phone: position does nothing", {1080, 2340}, Way::Position, 0, 1000},
+        // A 16:9 window's canvas is scaled by 720 / 1920: the values are canvas units.
+        {"window, 40 below the top", {1280, 720}, Way::Position, -40, 705, 0.375f},
+        {"window, 300 above the bottom", {1280, 720}, Way::Position, 300, 112.5f, 0.375f},
+        {"window, shift by the default offset",
+         {1280, 720},
+         Way::ShiftOffset,
+         -250,
+         906.25f,
+         0.375f},
     };
     for (const ArrangeCase& c : cases) {
         SCOPED_TRACE(c.name);
