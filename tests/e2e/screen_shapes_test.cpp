@@ -16,6 +16,9 @@
 #include "game/aim/slingshot_controller.h"
 #include "game/app/game_session.h"
 #include "game/app/state_probe.h"
+#include "game/face/face.h"
+#include "game/face/face_base.h"
+#include "game/face/face_parts.h"
 #include "game/face/face_parts_controller.h"
 #include "game/flow/game_manager.h"
 
@@ -167,6 +170,62 @@ TEST_P(ScreenShapes, ASlowPullMovesTheAimMarkerSmoothlyOverTheFrontOfTheFace) {
             {engine::Touch{0, {start.x, 0.0f}, {}, engine::TouchPhase::Stationary}});
         Frames(1);
         EXPECT_EQ(markerAt(), rested) << "frame " << i << " of the rest";
+    }
+}
+
+// Off-target pulls, each released after a rest: every part lands where the aim marker
+// stood when the finger let go, on the head as it stood then (the head turns with the
+// drag and eases back once the part sticks).
+TEST_P(ScreenShapes, AReleasedPartLandsWhereTheAimMarkerStood) {
+    StartGame(game::BotKind::None);
+    const Shape shape = GetParam().shape;
+    const engine::Vec2 start{shape.width * 0.5f, shape.height * 0.5f};
+    // Where each pull ends, as shares of the screen from its middle (y down).
+    const engine::Vec2 pulls[] = {
+        {0.0f, 0.12f}, {0.08f, 0.2f}, {-0.1f, 0.25f}, {0.04f, 0.08f}, {-0.03f, 0.3f}};
+    engine::TouchInput& touches = GetScene().Touches();
+    for (const engine::Vec2 pull : pulls) {
+        SCOPED_TRACE(testing::Message() << "pull " << pull.x << ", " << pull.y);
+        const game::FaceParts* part = nullptr;
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                game::FacePartsController* c = Controller();
+                part = c && c->ActiveIndex() >= 0 ? c->GetParts(c->ActiveIndex()) : nullptr;
+                return part && part->status == game::PartsStatus::Aim && part->CloneInput() &&
+                       part->CloneInput()->IsActive();
+            },
+            60 * 10));
+        Frames(30);
+        auto* sling = GetScene().FindObjectOfType<game::SlingshotController>();
+        ASSERT_TRUE(sling && sling->aim);
+        const engine::SceneObject& marker = sling->aim->Owner();
+        const engine::Vec2 end{start.x + pull.x * shape.width, start.y - pull.y * shape.height};
+        touches.SetFrameTouches({engine::Touch{0, start, {}, engine::TouchPhase::Began}});
+        Frames(1);
+        const int steps = 30;
+        for (int i = 1; i <= steps; ++i) {
+            const engine::Vec2 at = start + (end - start) * (static_cast<float>(i) / steps);
+            touches.SetFrameTouches(
+                {engine::Touch{0, at, (end - start) * (1.0f / steps), engine::TouchPhase::Moved}});
+            Frames(1);
+        }
+        touches.SetFrameTouches({engine::Touch{0, end, {}, engine::TouchPhase::Stationary}});
+        Frames(1);
+        ASSERT_TRUE(marker.ActiveInHierarchy()) << "no marker to aim by";
+        const game::Face* face = Controller()->face.Get();
+        const game::FaceBase* base = face ? face->faceBase.Get() : nullptr;
+        const engine::Collider* surface = base ? base->surfaceCollider.Get() : nullptr;
+        ASSERT_TRUE(surface && surface->Owner().Parent());
+        const engine::Transform& head = surface->Owner().Parent()->GetTransform();
+        const engine::Vec3 shown = head.InverseTransformPoint(marker.GetTransform().Position());
+        touches.SetFrameTouches({engine::Touch{0, end, {}, engine::TouchPhase::Ended}});
+        Frames(1);
+        ASSERT_TRUE(RunUntil([&] { return part->status == game::PartsStatus::Fixed; }, 60 * 3));
+        const engine::Vec3 landed = head.InverseTransformPoint(part->GetTransform().Position());
+        EXPECT_LT(engine::Vec3::Distance(shown, landed), 0.05f)
+            << "shown at (" << shown.x << ", " << shown.y << ", " << shown.z << "), landed at ("
+            << landed.x << ", " << landed.y << ", " << landed.z << ") on the head";
+        touches.SetFrameTouches({});
     }
 }
 
