@@ -1,5 +1,6 @@
 #include "game/feel/landing_answer.h"
 
+#include <algorithm>
 #include <memory>
 
 #include <fmt/format.h>
@@ -74,6 +75,7 @@ void LandingAnswer::Reflect(engine::FieldVisitor& v) {
     v.Field("pointsText", pointsText);
     v.Field("worldCamera", worldCamera);
     v.Field("uiCamera", uiCamera);
+    v.Field("ceilingBar", ceilingBar);
     v.Field("burstCount", burstCount);
     v.Field("reachedColor", reachedColor);
     v.Field("partlyColor", partlyColor);
@@ -140,6 +142,15 @@ void LandingAnswer::ShowText(engine::Vec3 at, LandingGrade grade, int points) {
     engine::Transform& t = copy.GetTransform();
     start.z = t.Position().z;
     start.y += textLift * scale;
+    const float rise = textRise * scale;
+    // Near the top bar the whole climb moves down, keeping its length, so the points
+    // never cross the level label or the stars.
+    const engine::RectTransform* bar = ceilingBar.Get();
+    const engine::RectTransform* own = copy.GetComponent<engine::RectTransform>();
+    if (bar && own) {
+        const float highest = bar->GetWorldRect().y - own->GetWorldRect().height * 0.5f;
+        start.y = std::min(start.y, highest - rise);
+    }
     t.SetPosition(start);
 
     const engine::Vec3 fullScale = t.LocalScale();
@@ -147,7 +158,7 @@ void LandingAnswer::ShowText(engine::Vec3 at, LandingGrade grade, int points) {
     scene->Tweens().Scale(copy, fullScale, 0.18f).SetEase(engine::Ease::OutBack);
     engine::Ref<engine::SceneObject> ref(&copy);
     scene->Tweens()
-        .Move(copy, start + engine::Vec3{0.0f, textRise * scale, 0.0f}, textSeconds)
+        .Move(copy, start + engine::Vec3{0.0f, rise, 0.0f}, textSeconds)
         .SetEase(engine::Ease::OutCubic)
         .OnComplete([scene, ref] {
             if (engine::SceneObject* o = ref.Get()) scene->Destroy(*o);

@@ -4,6 +4,7 @@
 // through the same touch path a finger takes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <ostream>
@@ -268,6 +269,37 @@ TEST_P(ScreenShapes, AimsAndFlightsStayBelowTheTopBar) {
     }
     EXPECT_LT(highest, barBottom) << highestWhat << " reached up to " << highest
                                   << " px, the top bar starts at " << barBottom << " px";
+}
+
+// The points each landing earns rise over the head and stay under the top bar, clear of
+// the level label and the progress bar's stars, through the perfect bot's whole level.
+TEST_P(ScreenShapes, ThePointsOfEachLandingStayUnderTheTopBar) {
+    StartGame(game::BotKind::Perfect);
+    ASSERT_TRUE(RunUntil(
+        [&] { return Game() && Game()->state == game::GameManager::GameState::Play; }, 60 * 10));
+    engine::SceneObject* bar = GetScene().FindObject("TopBar");
+    engine::SceneObject* canvas = GetScene().FindObject("Canvas");
+    ASSERT_TRUE(bar && canvas && bar->GetComponent<engine::RectTransform>());
+    const float barBottom = bar->GetComponent<engine::RectTransform>()->GetWorldRect().y;
+    float highest = 0.0f;
+    int framesWithPoints = 0;
+    for (int frame = 0; frame < 60 * 30; ++frame) {
+        Frames(1);
+        if (Game() && Game()->state == game::GameManager::GameState::End) break;
+        bool any = false;
+        for (size_t i = 0; i < canvas->ChildCount(); ++i) {
+            const engine::SceneObject& o = canvas->Child(i);
+            const auto* rect = o.GetComponent<engine::RectTransform>();
+            if (o.Name() != "PointsText" || !o.ActiveSelf() || !rect) continue;
+            const engine::Rect r = rect->GetWorldRect();
+            highest = std::max(highest, r.y + r.height);
+            any = true;
+        }
+        framesWithPoints += any ? 1 : 0;
+    }
+    EXPECT_GT(framesWithPoints, 60) << "the landings showed their points";
+    EXPECT_LE(highest, barBottom + 0.01f)
+        << "the points rose to " << highest << " px, the top bar starts at " << barBottom << " px";
 }
 
 // Before the first touch the top bar stands whole on the screen and the tutorial's

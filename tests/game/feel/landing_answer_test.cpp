@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/render/particle_renderer.h"
 #include "engine/ui/rect_transform.h"
 #include "tests/game/face/level_play_fixture.h"
@@ -136,6 +138,42 @@ TEST_F(LandingAnswerTest, APerfectLandingBurstsSquashesAndShowsItsPointsInGreen)
     Seconds(answer_->textSeconds);
     EXPECT_TRUE(ShownTexts().empty()) << "the text goes away";
     EXPECT_EQ(emitter_->ParticleCount(), 0) << "and so does the burst";
+}
+
+// With the top bar's lower edge right at the landing point, the points still climb
+// their whole way, from lower down, and their top never passes the bar.
+TEST_F(LandingAnswerTest, ThePointsClimbUnderTheTopBar) {
+    BuildLevel(0);
+    AddAnswer();
+    ASSERT_TRUE(WaitForActivePart());
+    game::FaceParts* part = ActivePart();
+    const engine::Vec3 onScreen = answer_->worldCamera->WorldToScreenPoint(part->correctPosition);
+    const float landingY = answer_->uiCamera->ScreenToWorldPoint({onScreen.x, onScreen.y, 0.0f}).y;
+    engine::SceneObject& barObject = scene_.CreateObject("TopBar", canvas_);
+    auto& bar = barObject.AddComponent<engine::RectTransform>();
+    bar.SetSizeDelta({600.0f, 100.0f});
+    barObject.GetTransform().SetPosition({0.0f, landingY + 50.0f, 0.0f});
+    ASSERT_NEAR(bar.GetWorldRect().y, landingY, 1e-3f);
+    answer_->ceilingBar = &bar;
+
+    AimAndRelease(part->CloneInput()->CorrectAngles());
+    for (int i = 0; i < 60 && answer_->LandingCount() == 0; ++i) Frames(1);
+    ASSERT_EQ(answer_->LandingCount(), 1);
+    ASSERT_EQ(ShownTexts().size(), 1u);
+    const engine::Transform& text = ShownTexts()[0]->GetTransform();
+    const float startY = text.Position().y;
+    float highestTop = -1e9f;
+    float highestY = startY;
+    while (!ShownTexts().empty()) {
+        const engine::Rect r =
+            ShownTexts()[0]->Owner().GetComponent<engine::RectTransform>()->GetWorldRect();
+        highestTop = std::max(highestTop, r.y + r.height);
+        highestY = std::max(highestY, ShownTexts()[0]->GetTransform().Position().y);
+        Frames(1);
+    }
+    EXPECT_LE(highestTop, landingY + 1e-3f) << "the points crossed the bar";
+    EXPECT_GT(highestTop, landingY - 5.0f) << "they climb up to it";
+    EXPECT_GT(highestY - startY, answer_->textRise * 0.95f) << "the whole way";
 }
 
 TEST_F(LandingAnswerTest, AMissedPlaceShowsAmberADuplicateShakesTheHeadWithARedXAndAfterIt) {
