@@ -22,6 +22,7 @@
 #include "game/face/face_parts.h"
 #include "game/face/face_parts_controller.h"
 #include "game/flow/game_manager.h"
+#include "game/ui/parts_button.h"
 
 namespace {
 
@@ -59,6 +60,7 @@ std::vector<ShapeCase> AllCases() {
 class ScreenShapes : public ::testing::TestWithParam<ShapeCase> {
   protected:
     void StartGame(game::BotKind bot) {
+        session_.reset();  // a session clears the saves it made active when it ends
         engine::Log::SetStderrLevel(engine::LogLevel::Error);
         game::AppOptions options;
         options.headless = true;
@@ -328,6 +330,71 @@ TEST_P(ScreenShapes, TheTutorialsCaptionReadsUnderTheTopBar) {
     EXPECT_LE(caption.y + caption.height, bar.y)
         << "the caption's top at " << caption.y + caption.height << " px, the bar's bottom at "
         << bar.y << " px";
+}
+
+// A tap at the middle of each tray button, where the player sees it, takes that part.
+TEST_P(ScreenShapes, TrayButtonsAnswerATapWhereTheyShow) {
+    StartGame(game::BotKind::None);
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            game::FacePartsController* c = Controller();
+            return Game() && Game()->state == game::GameManager::GameState::Play && c &&
+                   c->ActiveIndex() >= 0;
+        },
+        60 * 10));
+    Frames(30);
+    engine::TouchInput& touches = GetScene().Touches();
+    auto tap = [&](engine::Vec2 at) {
+        touches.SetFrameTouches({engine::Touch{0, at, {}, engine::TouchPhase::Began}});
+        Frames(1);
+        touches.SetFrameTouches({engine::Touch{0, at, {}, engine::TouchPhase::Ended}});
+        Frames(1);
+        touches.SetFrameTouches({});
+        Frames(10);
+    };
+    std::vector<game::PartsButton*> buttons = GetScene().FindObjectsOfType<game::PartsButton>();
+    ASSERT_EQ(buttons.size(), 6u);
+    // From the last to the first, so every tap changes the part in hand.
+    std::sort(buttons.begin(), buttons.end(),
+              [](auto* a, auto* b) { return a->partsIndex > b->partsIndex; });
+    for (game::PartsButton* button : buttons) {
+        SCOPED_TRACE(game::FacePartsTypeName(button->partsType));
+        const engine::Rect r = button->GetComponent<engine::RectTransform>()->GetWorldRect();
+        tap(r.Center());
+        EXPECT_EQ(Controller()->ActiveIndex(), button->partsIndex);
+    }
+}
+
+// The end screen's way on answers a tap at its middle: Next after a win opens the next
+// level, Retry after a loss the same one again.
+TEST_P(ScreenShapes, NextAndRetryAnswerATapWhereTheyShow) {
+    for (const bool won : {true, false}) {
+        SCOPED_TRACE(won ? "Next" : "Retry");
+        StartGame(game::BotKind::None);
+        ASSERT_TRUE(
+            RunUntil([&] { return Game() && Game()->state == game::GameManager::GameState::Play; },
+                     60 * 10));
+        Game()->EndGame(won);
+        Frames(90);
+        engine::SceneObject* button = GetScene().FindObject(won ? "NextButton" : "RetryButton");
+        ASSERT_TRUE(button && button->ActiveInHierarchy());
+        const engine::Vec2 at =
+            button->GetComponent<engine::RectTransform>()->GetWorldRect().Center();
+        engine::TouchInput& touches = GetScene().Touches();
+        touches.SetFrameTouches({engine::Touch{0, at, {}, engine::TouchPhase::Began}});
+        Frames(1);
+        touches.SetFrameTouches({engine::Touch{0, at, {}, engine::TouchPhase::Ended}});
+        Frames(1);
+        touches.SetFrameTouches({});
+        const int expected = GetParam().savedLevel + (won ? 1 : 0);
+        EXPECT_TRUE(RunUntil(
+            [&] {
+                return Game() && Game()->state != game::GameManager::GameState::End &&
+                       game::ProbeState(GetScene()).level == expected;
+            },
+            60 * 3))
+            << "level " << game::ProbeState(GetScene()).level << " after the tap";
+    }
 }
 
 // The end screen's Save picture button and the line under it: on the screen, under the
