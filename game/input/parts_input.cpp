@@ -56,9 +56,12 @@ bool PartsInput::JudgeIsCorrectPosition() const {
 
 void PartsInput::Input_OnTouchBegan(engine::Vec3 point) {
     if (!_isActive) return;
-    // A touch that starts on the tray belongs to the tray.
+    // A touch that starts on the tray belongs to the tray, and one on another button
+    // (the sound toggle) to that button: a tap there is no shot.
     SelectUiHitCheck* tray = SelectUiHitCheck::Instance();
-    if (tray && tray->CheckPointHitUi({point.x, point.y})) return;
+    if (tray &&
+        (tray->IsOnOtherButton({point.x, point.y}) || tray->CheckPointHitUi({point.x, point.y})))
+        return;
     _isTouchBegan = true;
     StartRotate({point.x, point.y});
     OnTouchBegan.Raise();

@@ -25,6 +25,16 @@ bool SelectUiHitCheck::CheckPointHitUi(engine::Vec2 point) {
     return true;
 }
 
+bool SelectUiHitCheck::IsOnOtherButton(engine::Vec2 point) const {
+    for (const engine::Ref<engine::Button>& ref : otherButtons) {
+        const engine::Button* b = ref.Get();
+        if (!b || !b->IsActiveAndEnabled() || !b->IsInteractable()) continue;
+        const auto* rect = b->GetComponent<engine::RectTransform>();
+        if (rect && Contains(*rect, point)) return true;
+    }
+    return false;
+}
+
 void SelectUiHitCheck::CheckPointHitSelectButton(engine::Vec2 point) {
     _button = nullptr;
     PartsSelectUi* tray = partsSelectUi.Get();
@@ -117,6 +127,7 @@ void SelectUiHitCheck::Reflect(engine::FieldVisitor& v) {
     v.Field("uiRect", uiRect);
     v.Field("uiCamera", uiCamera);
     v.Field("partsSelectUi", partsSelectUi);
+    v.List("otherButtons", otherButtons);
 }
 
 }  // namespace game

@@ -3,8 +3,11 @@
 // and handles the one gesture that starts there: press a tray button, drag out of
 // the tray (a see-through preview follows the finger), let go to press the button.
 
+#include <vector>
+
 #include "engine/render/camera.h"
 #include "engine/scene/ref.h"
+#include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "game/core/singleton_component.h"
 #include "game/ui/parts_button.h"
@@ -19,9 +22,13 @@ class SelectUiHitCheck : public SingletonComponent<SelectUiHitCheck> {
     engine::Ref<engine::RectTransform> uiRect;
     engine::Ref<engine::Camera> uiCamera;
     engine::Ref<PartsSelectUi> partsSelectUi;
+    // Buttons outside the tray (the sound toggle): a touch that begins on one is theirs.
+    std::vector<engine::Ref<engine::Button>> otherButtons;
 
     // True when `point` lies on the tray; starts following a drag from a clickable button.
     bool CheckPointHitUi(engine::Vec2 point);
+    // True when `point` lies on one of `otherButtons` that is shown and can be pressed.
+    bool IsOnOtherButton(engine::Vec2 point) const;
     void Input_OnTouchMoved(engine::Vec3 point);
     void Input_OnTouchEnded(engine::Vec3 point);
 

@@ -17,6 +17,7 @@
 #include "game/aim/slingshot_controller.h"
 #include "game/app/game_session.h"
 #include "game/app/state_probe.h"
+#include "game/core/user_data.h"
 #include "game/face/face.h"
 #include "game/face/face_base.h"
 #include "game/face/face_parts.h"
@@ -352,6 +353,16 @@ TEST_P(ScreenShapes, TrayButtonsAnswerATapWhereTheyShow) {
         touches.SetFrameTouches({});
         Frames(10);
     };
+    {
+        const game::FaceParts* held = Controller()->GetParts(Controller()->ActiveIndex());
+        engine::SceneObject* toggle = GetScene().FindObject("SoundToggle");
+        ASSERT_TRUE(toggle);
+        const bool before = game::UserData::SettingSound();
+        tap(toggle->GetComponent<engine::RectTransform>()->GetWorldRect().Center());
+        EXPECT_NE(game::UserData::SettingSound(), before) << "the sound toggle did not answer";
+        EXPECT_EQ(held->status, game::PartsStatus::Aim) << "the tap on the toggle shot the part";
+        EXPECT_EQ(Controller()->GetParts(Controller()->ActiveIndex()), held);
+    }
     std::vector<game::PartsButton*> buttons = GetScene().FindObjectsOfType<game::PartsButton>();
     ASSERT_EQ(buttons.size(), 6u);
     // From the last to the first, so every tap changes the part in hand.

@@ -3,6 +3,8 @@
 
 #include "game/ui/select_ui_hit_check.h"
 
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
 #include "tests/game/ui/tray_fixture.h"
 
 using engine::TouchPhase;
@@ -113,6 +115,40 @@ TEST_F(TrayDragTest, ATouchThatBeginsOnTheTrayNeverAims) {
     // A point just above the tray aims as usual.
     Touch(TouchPhase::Began, {540, 301});
     EXPECT_TRUE(ActivePart()->CloneInput()->IsTouchBegan());
+}
+
+// A button of its own above the tray (the sound toggle) takes the touches that begin on
+// it: they press it and never aim, so a tap on it shoots nothing. Switched off or
+// hidden, it takes none.
+TEST_F(TrayDragTest, ATouchThatBeginsOnAnotherButtonPressesItAndNeverAims) {
+    BuildTrayLevel();
+    engine::SceneObject& toggleObject = scene_.CreateObject("Toggle", &canvas_->Owner());
+    auto& toggleRect = toggleObject.AddComponent<engine::RectTransform>();
+    toggleRect.SetPlacement({1, 1}, {1, 1}, {-90, -60}, {110, 110});
+    auto& toggle = toggleObject.AddComponent<engine::Button>();
+    int clicks = 0;
+    toggle.onClick.Add(toggle, [&clicks] { ++clicks; });
+    hitCheck_->otherButtons.push_back(&toggle);
+    StartPlay();
+    const Vec2 onToggle = OnScreen({1080 - 90, 1920 - 60});
+    ASSERT_TRUE(hitCheck_->IsOnOtherButton(onToggle));
+    EXPECT_FALSE(hitCheck_->IsOnOtherButton(OverFace()));
+
+    Tap(onToggle);
+    EXPECT_EQ(clicks, 1);
+    ExpectAimUntouched();
+    EXPECT_EQ(ActivePart()->status, game::PartsStatus::Aim) << "the tap shot the part";
+
+    toggle.SetInteractable(false);
+    Touch(TouchPhase::Began, onToggle);
+    EXPECT_TRUE(ActivePart()->CloneInput()->IsTouchBegan()) << "a switched-off button";
+    Touch(TouchPhase::Ended, onToggle);  // a shot, as from anywhere above the tray
+    ASSERT_TRUE(WaitForActivePart());
+    ASSERT_FALSE(ActivePart()->CloneInput()->IsTouchBegan());
+    toggle.SetInteractable(true);
+    toggleObject.SetActive(false);
+    Touch(TouchPhase::Began, onToggle);
+    EXPECT_TRUE(ActivePart()->CloneInput()->IsTouchBegan()) << "a hidden button";
 }
 
 TEST_F(TrayDragTest, ReleaseInsideTheTrayPressesNothing) {
