@@ -27,11 +27,16 @@ class RenderTarget {
     RenderTarget& operator=(const RenderTarget&) = delete;
 
     // False (logged) when the framebuffer is incomplete. `samples` 0 or 1 = no MSAA.
-    bool Create(int width, int height, int samples = 0);
+    // `isSampled`: the colour is a texture (ColorTexture) that draws can read; only
+    // without MSAA.
+    bool Create(int width, int height, int samples = 0, bool isSampled = false);
     void Bind() const;
     static void BindWindow();
     int Width() const { return width_; }
     int Height() const { return height_; }
+    unsigned Framebuffer() const { return framebuffer_; }
+    // The colour as a texture (0 unless created sampled).
+    unsigned ColorTexture() const { return colorTexture_; }
 
     // Copies the colour (resolving MSAA) into the window's framebuffer of the same size
     // and leaves the window bound.
@@ -52,6 +57,7 @@ class RenderTarget {
     int samples_ = 0;
     unsigned framebuffer_ = 0;
     unsigned color_ = 0;
+    unsigned colorTexture_ = 0;  // instead of color_ when sampled
     unsigned depth_ = 0;
     unsigned resolveFramebuffer_ = 0;
     unsigned resolveColor_ = 0;

@@ -76,7 +76,8 @@ bool SceneRenderer::IsBuilt(ShaderProgram& program) {
         {&ui_, "UI", src::kUiVertex, src::kUiFragment},
         {&uiPlain_, "UIPlain", src::kUiVertex, src::kUiPlainFragment},
         {&uiGlyph_, "UIText", src::kUiVertex, src::kUiGlyphFragment},
-        {&shadow_, "ShadowDepth", src::kShadowVertex, src::kShadowFragment}};
+        {&shadow_, "ShadowDepth", src::kShadowVertex, src::kShadowFragment},
+        {&copy_, "Copy", src::kUiVertex, src::kCopyFragment}};
     for (const Source& s : sources) {
         if (s.program != &program) continue;
         // A program that failed once is not compiled (and logged) again every frame.
@@ -316,7 +317,7 @@ RenderTarget* SceneRenderer::PrepareScaledTarget(int width, int height, float& s
     if (samples > 0) return nullptr;
     if (!scaled_ || scaled_->Width() != w || scaled_->Height() != h) {
         scaled_ = std::make_unique<RenderTarget>();
-        if (!scaled_->Create(w, h, 0)) {
+        if (!scaled_->Create(w, h, 0, true)) {
             scaled_.reset();
             desc_.renderScale = 1.0f;  // logged by Create; not tried again every frame
             return nullptr;
@@ -331,10 +332,43 @@ void SceneRenderer::StretchScaled(ScaledPass& pass) {
     glDisable(GL_SCISSOR_TEST);
     const int* c = pass.covered;
     auto scaled = [&](int v) { return static_cast<int>(std::lround(v * pass.scale)); };
-    pass.target->StretchTo(pass.finalFramebuffer,
-                           {scaled(c[0]), scaled(c[1]), scaled(c[2]), scaled(c[3])},
-                           {c[0], c[1], c[2], c[3]});
+    const int from[4] = {scaled(c[0]), scaled(c[1]), scaled(c[2]), scaled(c[3])};
     glBindFramebuffer(GL_FRAMEBUFFER, pass.finalFramebuffer);
+    if (!IsBuilt(copy_)) {
+        pass.target->StretchTo(pass.finalFramebuffer, {from[0], from[1], from[2], from[3]},
+                               {c[0], c[1], c[2], c[3]});
+        glEnable(GL_SCISSOR_TEST);
+        return;
+    }
+    // A textured quad, not a blit: a software GL blits through a general shader that
+    // costs half as much again. At exactly half size each texel covers two by two
+    // pixels, and nearest sampling (doubling them) halves the cost of filtering.
+    const float tw = static_cast<float>(pass.target->Width());
+    const float th = static_cast<float>(pass.target->Height());
+    const bool isHalf =
+        2 * (from[2] - from[0]) == c[2] - c[0] && 2 * (from[3] - from[1]) == c[3] - c[1];
+    glViewport(0, 0, pass.width, pass.height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_STENCIL_TEST);
+    copy_.Use();
+    copy_.Set("uModel", Mat4::Identity());
+    copy_.Set("uViewProj", Mat4::Ortho(0.0f, static_cast<float>(pass.width), 0.0f,
+                                       static_cast<float>(pass.height), -1.0f, 1.0f));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, pass.target->ColorTexture());
+    const GLint filter = isHalf ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    copy_.Set("uMainTex", 0);
+    const float x0 = static_cast<float>(c[0]), y0 = static_cast<float>(c[1]);
+    const float x1 = static_cast<float>(c[2]), y1 = static_cast<float>(c[3]);
+    const Vec3 corners[4] = {{x0, y0, 0}, {x0, y1, 0}, {x1, y1, 0}, {x1, y0, 0}};
+    quads_.Add(corners, {from[0] / tw, from[1] / th}, {from[2] / tw, from[3] / th}, Color::White());
+    quads_.Flush();
+    // Unbound, so that no later draw into the target can sample what it writes.
+    glBindTexture(GL_TEXTURE_2D, 0);
     glEnable(GL_SCISSOR_TEST);
 }
 

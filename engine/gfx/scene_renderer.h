@@ -118,7 +118,7 @@ class SceneRenderer {
     SceneRendererDesc desc_;
     bool isReady_ = false;
     bool triedInit_ = false;
-    ShaderProgram standard_, toon_, outline_, unlit_, ui_, uiPlain_, uiGlyph_, shadow_;
+    ShaderProgram standard_, toon_, outline_, unlit_, ui_, uiPlain_, uiGlyph_, shadow_, copy_;
     MeshCache meshes_;
     TextureCache textures_;
     FontLibrary fonts_;

@@ -279,6 +279,15 @@ out vec4 fragColor;
 void main() { fragColor = uColor * texture(uMainTex, vUv) * vColor; }
 )";
 
+// Nothing but the texel: the scaled 3D scene stretched over the window, a pass over
+// every pixel that a software GL pays for per instruction.
+const char* const kCopyFragment = R"(
+in vec2 vUv;
+uniform sampler2D uMainTex;
+out vec4 fragColor;
+void main() { fragColor = texture(uMainTex, vUv); }
+)";
+
 const char* const kUiGlyphFragment = R"(
 in vec2 vUv;
 in vec4 vColor;

@@ -21,6 +21,9 @@ extern const char* const kUiFragment;
 // rectangle (colour times texture) and glyphs (alpha in the red channel).
 extern const char* const kUiPlainFragment;
 extern const char* const kUiGlyphFragment;
+// The texel alone, with the UI vertex shader: the scaled 3D scene stretched over the
+// framebuffer.
+extern const char* const kCopyFragment;
 // Depth only, from the light.
 extern const char* const kShadowVertex;
 extern const char* const kShadowFragment;

@@ -98,8 +98,23 @@ TEST_F(RenderScaleTest, CanvasStaysSharpWhileTheSceneIsDrawnSmaller) {
     for (float scale : {0.5f, 0.75f}) {
         PixelImage scaled = Draw(scale);
         ASSERT_TRUE(scaled.IsValid());
-        // The scene really was drawn smaller: its edges are soft, in the same place.
-        EXPECT_GT(InBetweenAlong(scaled, sceneRow), 0) << scale;
+        // The scene really was drawn smaller, in the same place: stretched by a filter its
+        // edges are soft; at exactly half size each of its pixels covers two by two.
+        if (scale == 0.5f) {
+            EXPECT_EQ(InBetweenAlong(scaled, sceneRow), 0);
+            int unpaired = 0;  // over rows of the scene alone, clear of the bar and text
+            for (int y = 190; y < 290; y += 2)
+                for (int x = 0; x + 1 < kWidth; x += 2) {
+                    Rgb a = PixelAt(scaled, x, y);
+                    for (Rgb b : {PixelAt(scaled, x + 1, y), PixelAt(scaled, x, y + 1),
+                                  PixelAt(scaled, x + 1, y + 1)})
+                        unpaired += a.r != b.r || a.g != b.g || a.b != b.b;
+                }
+            EXPECT_EQ(unpaired, 0);
+            EXPECT_EQ(WhiteSpan(scaled, sceneRow).first % 2, 0);
+        } else {
+            EXPECT_GT(InBetweenAlong(scaled, sceneRow), 0) << scale;
+        }
         auto [fullFirst, fullLast] = WhiteSpan(full, sceneRow);
         auto [first, last] = WhiteSpan(scaled, sceneRow);
         EXPECT_NEAR(first, fullFirst, 2) << scale;
