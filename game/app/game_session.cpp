@@ -63,7 +63,9 @@ GameSession::GameSession(const AppOptions& options) : options_(options) {}
 GameSession::~GameSession() {
     if (!areEndFilesWritten_) WriteEndFiles();
     scene_.reset();  // sources and managers go before the services they use
-    if (prefs_) engine::PreferenceStore::SetActive(nullptr);
+    // Another session may have made its own store the game's since: that one stays.
+    if (prefs_ && &engine::PreferenceStore::Active() == prefs_.get())
+        engine::PreferenceStore::SetActive(nullptr);
 }
 
 std::unique_ptr<GameSession> GameSession::Create(const AppOptions& options, std::string& error,
