@@ -43,7 +43,8 @@ std::vector<std::string> ExpectedAssetPaths() {
           "arrow",        "dot",         "backdrop",      "aim_ring",
           "aim_check",    "aim_cross",   "answer_ring",   "answer_line",
           "button_round", "button_rect", "icon_sound_on", "icon_sound_off",
-          "icon_next",    "icon_retry",  "app_icon_192",  "app_icon_512"}) {
+          "icon_next",    "icon_retry",  "app_icon_192",  "app_icon_512",
+          "launch_icon"}) {
         paths.push_back("Sprites/" + sprite + ".png");
     }
     for (const std::string sound :

@@ -91,13 +91,13 @@ struct SpriteCase {
 
 TEST(BakedSprites, HaveTheirSizesTransparentCornersAndASolidShape) {
     const SpriteCase cases[] = {
-        {"hand", 256, 256},        {"pointer", 128, 128},       {"star", 128, 128},
-        {"star_empty", 128, 128},  {"arrow", 128, 256},         {"dot", 64, 64},
-        {"aim_ring", 128, 128},    {"aim_check", 128, 128},     {"aim_cross", 128, 128},
-        {"answer_ring", 128, 128}, {"answer_line", 128, 128},   {"button_round", 256, 256},
-        {"button_rect", 256, 128}, {"icon_sound_on", 128, 128}, {"icon_sound_off", 128, 128},
-        {"icon_next", 128, 128},   {"icon_retry", 128, 128},    {"app_icon_192", 192, 192},
-        {"app_icon_512", 512, 512}};
+        {"hand", 256, 256},         {"pointer", 128, 128},       {"star", 128, 128},
+        {"star_empty", 128, 128},   {"arrow", 128, 256},         {"dot", 64, 64},
+        {"aim_ring", 128, 128},     {"aim_check", 128, 128},     {"aim_cross", 128, 128},
+        {"answer_ring", 128, 128},  {"answer_line", 128, 128},   {"button_round", 256, 256},
+        {"button_rect", 256, 128},  {"icon_sound_on", 128, 128}, {"icon_sound_off", 128, 128},
+        {"icon_next", 128, 128},    {"icon_retry", 128, 128},    {"app_icon_192", 192, 192},
+        {"app_icon_512", 512, 512}, {"launch_icon", 384, 384}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const auto& bytes = testing::BakedBytes("Sprites/" + c.name + ".png");

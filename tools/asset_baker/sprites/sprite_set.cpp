@@ -323,6 +323,9 @@ std::vector<BakedFile> BuildSprites() {
     files.push_back(Png("icon_retry", RetryIcon()));
     files.push_back(Png("app_icon_192", AppIcon(192)));
     files.push_back(Png("app_icon_512", AppIcon(512)));
+    // The launch screen's copy, at about the size that screen shows it on a phone: a
+    // start decodes and uploads a little over half the pixels of the 512 one.
+    files.push_back(Png("launch_icon", AppIcon(384)));
     return files;
 }
 
