@@ -104,7 +104,7 @@ ExitCode BrowserPlatform::Open() {
     attrs.alpha = EM_FALSE;
     attrs.depth = EM_TRUE;
     attrs.stencil = EM_TRUE;  // the toon outline marks the model in the stencil
-    attrs.antialias = EM_TRUE;
+    attrs.antialias = PixelRatio() < desc_.antialiasBelowPixelRatio ? EM_TRUE : EM_FALSE;
     attrs.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
     // The renderer needs nothing beyond WebGL 2 itself; turning on every extension the
     // browser offers is a round trip each, at the start.
@@ -233,14 +233,18 @@ void BrowserPlatform::RunFixedBatch() {
     }
 }
 
+double BrowserPlatform::PixelRatio() const {
+    return std::clamp(emscripten_get_device_pixel_ratio(), 1.0,
+                      static_cast<double>(desc_.maxPixelRatio));
+}
+
 void BrowserPlatform::FollowCanvasSize() {
     double w = 0, h = 0;
     if (emscripten_get_element_css_size(desc_.canvas.c_str(), &w, &h) !=
             EMSCRIPTEN_RESULT_SUCCESS ||
         w < 1 || h < 1)
         return;
-    double ratio = std::clamp(emscripten_get_device_pixel_ratio(), 1.0,
-                              static_cast<double>(desc_.maxPixelRatio));
+    double ratio = PixelRatio();
     cssWidth_ = w;
     cssHeight_ = h;
     int fw = std::max(1, static_cast<int>(std::lround(w * ratio)));

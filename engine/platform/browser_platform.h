@@ -32,6 +32,10 @@ struct BrowserDesc : PlatformDesc {
     std::string canvas = "#canvas";            // CSS selector of the page's canvas
     float maxPixelRatio = 3.0f;                // sharper than this costs fill rate for nothing
     double fixedBudgetMs = 30.0;               // fixed step: game frames per browser frame
+    // Multisampled only below this device pixel ratio: on a denser screen an edge's steps
+    // are half a CSS pixel or less, and the multisampled buffers are much of a start's
+    // cost where the GL is software.
+    float antialiasBelowPixelRatio = 2.0f;
 };
 
 class BrowserPlatform final : public Platform {
@@ -101,6 +105,7 @@ class BrowserPlatform final : public Platform {
   private:
     bool RunOneFrame(float seconds);
     void RunFixedBatch();
+    double PixelRatio() const;  // the device's, within 1 and maxPixelRatio
     void FollowCanvasSize();
     void DrawFrame(Scene& scene);
     Vec2 CssToFramebuffer(double x, double y) const;
