@@ -13,6 +13,22 @@ if (missing) {
   process.exit(0);
 }
 
+// The page polls for its own first-frame mark: playwright's waitForFunction first
+// evaluates playwright's large injected script in the page (tens of milliseconds of a
+// four-times-slowed start), which would land inside the start it measures.
+function pageFirstFrameMs(page, timeoutMs = 60000) {
+  return page.evaluate((limit) => new Promise((resolve, reject) => {
+    const until = performance.now() + limit;
+    const check = () => {
+      const ms = window.faceslingFirstFrameMs;
+      if (typeof ms === 'number') resolve(ms);
+      else if (performance.now() > until) reject(new Error(`no first frame in ${limit} ms`));
+      else setTimeout(check, 10);
+    };
+    check();
+  }), timeoutMs);
+}
+
 async function firstFrameMs(browser, url, cpuSlowdown) {
   const context = await browser.newContext({...web.phone, serviceWorkers: 'block'});
   try {
@@ -22,7 +38,7 @@ async function firstFrameMs(browser, url, cpuSlowdown) {
       await cdp.send('Emulation.setCPUThrottlingRate', {rate: cpuSlowdown});
     }
     await page.goto(url);
-    return await web.waitForFirstFrame(page);
+    return await pageFirstFrameMs(page);
   } finally {
     await context.close();
   }
