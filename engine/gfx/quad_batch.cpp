@@ -24,22 +24,6 @@ void QuadBatch::Add(const Vec3 corners[4], Vec2 uvMin, Vec2 uvMax, Color color) 
     for (int i : {0, 1, 2, 0, 2, 3}) PushVertex(corners[i], locals[i], uvs[i], color);
 }
 
-void QuadBatch::AddPart(const Vec3 corners[4], Vec2 uvMin, Vec2 uvMax, Color color, Vec2 from,
-                        Vec2 to) {
-    // Weighted so that 0 and 1 give the ends exactly, and equal ends give themselves: a
-    // part's outer edge lands on the whole quad's, so the pixels on it stay in or out.
-    auto mix = [](float a, float b, float t) { return a == b ? a : a * (1.0f - t) + b * t; };
-    auto mix3 = [&](Vec3 a, Vec3 b, float t) {
-        return Vec3{mix(a.x, b.x, t), mix(a.y, b.y, t), mix(a.z, b.z, t)};
-    };
-    auto place = [&](Vec2 l) {
-        return mix3(mix3(corners[0], corners[3], l.x), mix3(corners[1], corners[2], l.x), l.y);
-    };
-    auto uv = [&](Vec2 l) { return Vec2{mix(uvMin.x, uvMax.x, l.x), mix(uvMin.y, uvMax.y, l.y)}; };
-    const Vec2 locals[4] = {from, {from.x, to.y}, to, {to.x, from.y}};
-    for (int i : {0, 1, 2, 0, 2, 3}) PushVertex(place(locals[i]), locals[i], uv(locals[i]), color);
-}
-
 void QuadBatch::Flush() {
     if (vertices_.empty()) return;
     if (!vao_) {

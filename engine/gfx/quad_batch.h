@@ -21,9 +21,6 @@ class QuadBatch {
     // Corners in order bottom-left, top-left, top-right, bottom-right; `uvMin`/`uvMax`
     // map to bottom-left/top-right; local coordinates run 0..1 across the quad.
     void Add(const Vec3 corners[4], Vec2 uvMin, Vec2 uvMax, Color color);
-    // The part of that quad between local `from` and `to` (0..1 each way), with the
-    // local coordinates, places and texture coordinates it has there.
-    void AddPart(const Vec3 corners[4], Vec2 uvMin, Vec2 uvMax, Color color, Vec2 from, Vec2 to);
     bool IsEmpty() const { return vertices_.empty(); }
     void Clear() { vertices_.clear(); }
     // Uploads and draws every quad added since the last Clear, then clears.

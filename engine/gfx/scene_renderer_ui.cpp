@@ -17,9 +17,6 @@ namespace engine {
 
 namespace {
 
-// How far past its corner radius a rounded rectangle's edge may still be smoothed.
-constexpr float kEdgePixels = 2.0f;
-
 // Screen pixels between two world points as this camera sees them.
 float PixelDistance(const Mat4& viewProjection, Vec2 viewport, Vec3 a, Vec3 b) {
     Vec3 pa = viewProjection.MultiplyPoint(a), pb = viewProjection.MultiplyPoint(b);
@@ -92,34 +89,9 @@ void SceneRenderer::DrawImage(const Image& image, const CameraView& view) {
     program.Set("uMainTex", 0);
     Vec2 uvMin = sprite ? sprite->UvMin() : Vec2{0, 0};
     Vec2 uvMax = sprite ? sprite->UvMax() : Vec2{1, 1};
+    quads_.Add(corners, uvMin, uvMax, Color::White());
+    quads_.Flush();
     ++stats_.drawCalls;
-    // An opaque rounded panel is blended only along its edge: the inside, where the shape
-    // covers every pixel, draws unblended with the plain program, to the same colours.
-    const float radius =
-        std::min(image.cornerRadius * std::fabs(image.GetTransform().LossyScale().x) * scale,
-                 0.5f * std::min(pixelSize.x, pixelSize.y));
-    const Vec2 edge{(radius + kEdgePixels) / pixelSize.x, (radius + kEdgePixels) / pixelSize.y};
-    const bool isOpaquePanel = image.shape == ImageShape::RoundedRectangle && fill >= 1.0f &&
-                               color.a >= 1.0f && !sprite && edge.x < 0.5f && edge.y < 0.5f;
-    if (!isOpaquePanel || !IsBuilt(uiPlain_)) {
-        quads_.Add(corners, uvMin, uvMax, Color::White());
-        quads_.Flush();
-        return;
-    }
-    const Color white = Color::White();
-    quads_.AddPart(corners, uvMin, uvMax, white, {0, 0}, {1, edge.y});
-    quads_.AddPart(corners, uvMin, uvMax, white, {0, 1 - edge.y}, {1, 1});
-    quads_.AddPart(corners, uvMin, uvMax, white, {0, edge.y}, {edge.x, 1 - edge.y});
-    quads_.AddPart(corners, uvMin, uvMax, white, {1 - edge.x, edge.y}, {1, 1 - edge.y});
-    quads_.Flush();
-    glDisable(GL_BLEND);
-    uiPlain_.Use();
-    uiPlain_.Set("uModel", Mat4::Identity());
-    uiPlain_.Set("uViewProj", view.viewProjection);
-    uiPlain_.Set("uColor", color);
-    uiPlain_.Set("uMainTex", 0);
-    quads_.AddPart(corners, uvMin, uvMax, white, edge, {1 - edge.x, 1 - edge.y});
-    quads_.Flush();
 }
 
 void SceneRenderer::DrawText(const Text& text, const CameraView& view) {

@@ -1,8 +1,6 @@
 // Render tests of the canvas pass: images and buttons cover their rectangles, shapes
 // have the right outline, and text keeps its ink inside its box.
 
-#include <cstdlib>
-
 #include "engine/render/render_layers.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -109,36 +107,6 @@ INSTANTIATE_TEST_SUITE_P(Shapes, UiShapeTest,
                                                      false},
                                            ShapeCase{"Circle", ImageShape::Circle, false}),
                          [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(UiRenderTest, AnOpaqueRoundedPanelLooksAsItsBlendedDrawingDoes) {
-    // The opaque panel's inside is drawn unblended, apart from its edge: the pixels must
-    // come out as with the panel blended whole (an alpha just under one), over a backing,
-    // at whole and at fractional pixel places.
-    AddElement("Backing", {0, 0, 1080, 1920}).AddComponent<Image>().color = Color::Red();
-    const Rect places[] = {{200, 400, 400, 400}, {203, 401, 398, 395}, {1, 1, 1074, 350}};
-    for (const Rect& place : places) {
-        SceneObject& o = AddElement("Panel", place);
-        auto& panel = o.AddComponent<Image>();
-        panel.shape = ImageShape::RoundedRectangle;
-        panel.cornerRadius = 60.0f;
-        panel.color = {0.95f, 0.93f, 0.98f, 1.0f};
-        PixelImage opaque = RenderScene(scene_, kWidth, kHeight);
-        panel.color.a = 0.9999f;
-        PixelImage blended = RenderScene(scene_, kWidth, kHeight);
-        ASSERT_TRUE(opaque.IsValid() && blended.IsValid());
-        int differing = 0, inked = 0;
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x) {
-                Rgb a = PixelAt(opaque, x, y), b = PixelAt(blended, x, y);
-                differing +=
-                    std::abs(a.r - b.r) > 1 || std::abs(a.g - b.g) > 1 || std::abs(a.b - b.b) > 1;
-                inked += a.b > 0;
-            }
-        EXPECT_EQ(differing, 0) << place.x << "," << place.y;
-        EXPECT_GT(inked, 1000) << "the panel was drawn";
-        scene_.Destroy(o);
-    }
-}
 
 TEST_F(UiRenderTest, FillDrawsOnlyTheLeftPart) {
     SceneObject& o = AddElement("Bar", {200, 400, 400, 100});  // screen 50,100 100x25
