@@ -20,30 +20,7 @@ namespace {
 
 using namespace engine;
 
-constexpr int kWidth = 1080, kHeight = 1920;
-
-GlWindow* PhoneWindow(benchmark::State& state) {
-    static GlWindow window;
-    if (!window.IsOpen()) {
-        GlWindowDesc desc;
-        desc.width = kWidth;
-        desc.height = kHeight;
-        desc.isResizable = false;
-        desc.samples = 0;
-        if (!window.Open(desc)) {
-            state.SkipWithError(window.ErrorMessage().c_str());
-            return nullptr;
-        }
-        window.SetSwapInterval(0);
-    }
-    int w = 0, h = 0;
-    window.FramebufferSize(w, h);
-    if (w != kWidth || h != kHeight) {
-        state.SkipWithError("the display is too small for a 1080 x 1920 window");
-        return nullptr;
-    }
-    return &window;
-}
+constexpr int kWidth = bench::kPhoneWidth, kHeight = bench::kPhoneHeight;
 
 const char* const kVertex = R"(
 in vec2 aPosition;
@@ -123,7 +100,7 @@ struct Fixture {
 
 Fixture& Shared(benchmark::State& state, GlWindow*& window) {
     static Fixture fixture;
-    window = PhoneWindow(state);
+    window = bench::PhoneWindow(state);
     if (window && !fixture.Make()) state.SkipWithError("the fixture's shaders failed");
     return fixture;
 }

@@ -39,40 +39,13 @@ double ProcessCpuMs() {
 using bench::IsAt;
 using bench::Moment;
 
-constexpr int kWidth = 1080, kHeight = 1920;  // the headless game's own screen
+constexpr int kWidth = bench::kPhoneWidth, kHeight = bench::kPhoneHeight;
 constexpr float kStep = FrameDriver::kDefaultStep;
-
-// One shown window of the phone's size for every run: what a player's frame goes
-// through includes handing the picture to the window system. Null (the benchmark
-// skipped with the reason) when it cannot be opened at that size.
-GlWindow* PhoneWindow(benchmark::State& state) {
-    static GlWindow window;
-    if (!window.IsOpen()) {
-        GlWindowDesc desc;
-        desc.width = kWidth;
-        desc.height = kHeight;
-        desc.isResizable = false;
-        desc.samples = 0;
-        if (!window.Open(desc)) {
-            state.SkipWithError(window.ErrorMessage().c_str());
-            return nullptr;
-        }
-        // As fast as it goes: the frame's own cost, not the display's rate.
-        window.SetSwapInterval(0);
-    }
-    int w = 0, h = 0;
-    window.FramebufferSize(w, h);
-    if (w != kWidth || h != kHeight) {
-        state.SkipWithError("the display is too small for a 1080 x 1920 window");
-        return nullptr;
-    }
-    return &window;
-}
 
 void BM_GameSceneFrame(benchmark::State& state) {
     const Moment moment = static_cast<Moment>(state.range(0));
     const bool isScaleChosen = state.range(1) == 0;
-    GlWindow* window = PhoneWindow(state);
+    GlWindow* window = bench::PhoneWindow(state);
     if (!window) return;
     auto session = bench::PerfectBotSession();
     if (!session) {
