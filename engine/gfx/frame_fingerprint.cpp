@@ -134,6 +134,19 @@ bool IsDrawing(Component& c) {
            dynamic_cast<RectTransform*>(&c) || dynamic_cast<Canvas*>(&c);
 }
 
+void AddPlace(SceneObject& o, Digest& d) {
+    d.Pointer(&o);
+    d.Value(o.Layer());
+    Mat4 world = o.GetTransform().LocalToWorld();
+    d.Floats(world.m, 16);
+}
+
+void AddComponent(Component& c, Digest& d) {
+    d.Text(c.TypeName());
+    c.Reflect(d);
+    AddRuntimeState(c, d);
+}
+
 void AddObject(SceneObject& o, Digest& d) {
     if (!o.ActiveSelf()) return;
     bool isPlaced = false;
@@ -143,14 +156,9 @@ void AddObject(SceneObject& o, Digest& d) {
         if (!isPlaced) {
             // Once per drawing object: where it is, whatever moved it.
             isPlaced = true;
-            d.Pointer(&o);
-            d.Value(o.Layer());
-            Mat4 world = o.GetTransform().LocalToWorld();
-            d.Floats(world.m, 16);
+            AddPlace(o, d);
         }
-        d.Text(c.TypeName());
-        c.Reflect(d);
-        AddRuntimeState(c, d);
+        AddComponent(c, d);
     }
     d.Value(o.ChildCount());
     for (size_t i = 0; i < o.ChildCount(); ++i) AddObject(o.Child(i), d);
@@ -163,6 +171,13 @@ std::uint64_t FrameFingerprint(Scene& scene, int width, int height) {
     d.Value(width);
     d.Value(height);
     for (size_t i = 0; i < scene.RootCount(); ++i) AddObject(scene.Root(i), d);
+    return d.Result();
+}
+
+std::uint64_t DrawnComponentDigest(Component& component) {
+    Digest d;
+    AddPlace(component.Owner(), d);
+    AddComponent(component, d);
     return d.Result();
 }
 

@@ -14,4 +14,9 @@ namespace engine {
 
 std::uint64_t FrameFingerprint(Scene& scene, int framebufferWidth, int framebufferHeight);
 
+// The same digest for one drawing component on its own: its object's place and layer,
+// its settings and the state it draws with. What keeps a part of the picture between
+// frames asks this of each thing in that part.
+std::uint64_t DrawnComponentDigest(Component& component);
+
 }  // namespace engine

@@ -139,5 +139,41 @@ TEST(FrameFingerprint, ANewFramebufferSizeIsANewFrame) {
     EXPECT_NE(stage.Print(kWidth, kHeight), stage.Print(kHeight, kWidth));
 }
 
+// One component's digest follows what that component draws and nothing else in the frame.
+TEST(FrameFingerprint, AComponentsDigestMovesOnlyWithWhatItDraws) {
+    struct Case {
+        const char* name;
+        std::function<void(Stage&)> between;
+        bool isNew;
+    };
+    const Case cases[] = {
+        {"nothing", [](Stage&) {}, false},
+        {"the camera moves",
+         [](Stage& s) {
+             s.camera->GetTransform().SetPosition({0, 0.1f, -5});
+         },
+         false},
+        {"a particle is emitted", [](Stage& s) { s.sparks->Emit(1); }, false},
+        {"a bar fills", [](Stage& s) { s.bar->SetFillAmount(0.5f); }, false},
+        {"the cube moves",
+         [](Stage& s) {
+             s.cube->GetTransform().SetPosition({0.5f, 0, 0});
+         },
+         true},
+        {"the cube changes layer", [](Stage& s) { s.cube->Owner().SetLayer(RenderLayer::kUI); },
+         true},
+        {"the cube's material changes colour",
+         [](Stage& s) { s.cubeMaterial->SetMainColor(Color::Red()); }, true},
+        {"the cube draws with another material",
+         [](Stage& s) { s.cube->SetSharedMaterial(std::make_shared<Material>("Standard")); }, true},
+    };
+    for (const Case& c : cases) {
+        Stage stage;
+        std::uint64_t before = DrawnComponentDigest(*stage.cube);
+        c.between(stage);
+        EXPECT_EQ(DrawnComponentDigest(*stage.cube) != before, c.isNew) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace engine::testing
