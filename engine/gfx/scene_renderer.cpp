@@ -223,6 +223,7 @@ void SceneRenderer::DrawShadowMap(FrameLists& lists, const Light& light) {
     hasShadows_ = true;
     if (!isFresh && key.places == shadowKey_.places && key.meshes == shadowKey_.meshes) return;
     shadowKey_ = std::move(key);
+    ++shadowRevision_;
     shadowMap_.BeginCasters();
     glDisable(GL_SCISSOR_TEST);
     glEnable(GL_DEPTH_TEST);
@@ -245,6 +246,17 @@ void SceneRenderer::DrawShadowMap(FrameLists& lists, const Light& light) {
     hasShadows_ = true;
 }
 
+void ClearFor(CameraClear clear, const Color& background) {
+    glDepthMask(GL_TRUE);
+    glStencilMask(0xFF);
+    if (clear == CameraClear::Color) {
+        glClearColor(background.r, background.g, background.b, background.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    } else if (clear == CameraClear::DepthOnly) {
+        glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    }
+}
+
 namespace {
 
 struct PixelBox {
@@ -256,17 +268,6 @@ PixelBox Rounded(const PixelRect& rect, float scale) {
             static_cast<int>(std::lround(rect.y * scale)),
             static_cast<int>(std::lround(rect.width * scale)),
             static_cast<int>(std::lround(rect.height * scale))};
-}
-
-void ClearFor(CameraClear clear, const Color& background) {
-    glDepthMask(GL_TRUE);
-    glStencilMask(0xFF);
-    if (clear == CameraClear::Color) {
-        glClearColor(background.r, background.g, background.b, background.a);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    } else if (clear == CameraClear::DepthOnly) {
-        glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    }
 }
 
 // The pixels of `view` the canvas's 3D models (the only canvas contents that test depth)
@@ -416,6 +417,9 @@ void SceneRenderer::DrawCamera(Camera& camera, FrameLists& lists, int width, int
                                     : camera.clear == CameraClear::Color);
     if (!isScaled && pass.isPending) StretchScaled(pass);
     PixelBox box = full;
+    // The first camera into the scaled target owns all of its box: a kept picture of it
+    // depends on nothing drawn before.
+    const bool isFirstScaled = isScaled && !pass.isPending;
     if (isScaled) {
         pass.target->Bind();
         box = Rounded(rect, pass.scale);
@@ -429,22 +433,33 @@ void SceneRenderer::DrawCamera(Camera& camera, FrameLists& lists, int width, int
     }
     glViewport(box.x, box.y, box.w, box.h);
     const bool isCanvasOnly = opaque.empty() && transparent.empty();
+    bool isWorldDrawn = false;
     if (camera.clear == CameraClear::DepthOnly && isCanvasOnly && isLast) {
         // The last camera, drawing only a canvas: its depth matters only under the
         // canvas's 3D models, and a software GL clears every pixel it is asked to.
         PixelBox depth = UiDepthBox(lists.ui, view.viewProjection, view.cullingMask, box);
         glScissor(depth.x, depth.y, depth.w, depth.h);
         if (depth.w > 0 && depth.h > 0) ClearFor(camera.clear, camera.backgroundColor);
+    } else if (desc_.keepsStillLayer && isFirstScaled && camera.clear == CameraClear::Color &&
+               !isCanvasOnly) {
+        glScissor(box.x, box.y, box.w, box.h);
+        view.pixelWidth = static_cast<float>(box.w);
+        view.pixelHeight = static_cast<float>(box.h);
+        const int drawnBox[4] = {box.x, box.y, box.w, box.h};
+        DrawThroughStillLayer(camera, opaque, transparent, view, drawnBox, *pass.target);
+        isWorldDrawn = true;
     } else {
         glScissor(box.x, box.y, box.w, box.h);
         ClearFor(camera.clear, camera.backgroundColor);
     }
     glScissor(box.x, box.y, box.w, box.h);
-    nextStencilMark_ = 1;
     view.pixelWidth = static_cast<float>(box.w);
     view.pixelHeight = static_cast<float>(box.h);
-    DrawItems(opaque, view, false);
-    DrawItems(transparent, view, true);
+    if (!isWorldDrawn) {
+        nextStencilMark_ = 1;
+        DrawItems(opaque, view, false);
+        DrawItems(transparent, view, true);
+    }
 
     bool hasUi = std::any_of(lists.ui.begin(), lists.ui.end(), [&](const auto& entry) {
         return (view.cullingMask & LayerMaskOf(entry.layer)) != 0;
@@ -488,6 +503,7 @@ void SceneRenderer::ApplyBlend(bool isTransparent, const Material& material) {
 
 void SceneRenderer::DrawOne(DrawItem& item, const CameraView& view) {
     Renderer& r = *item.renderer;
+    ++stats_.itemsDrawn;
     if (item.mesh) {
         DrawMesh(r, item.mesh, *item.material, view);
     } else if (dynamic_cast<SpriteRenderer*>(&r)) {

@@ -22,6 +22,7 @@
 #include "engine/gfx/render_scale_chooser.h"
 #include "engine/gfx/shader_program.h"
 #include "engine/gfx/shadow_map.h"
+#include "engine/gfx/still_layer.h"
 #include "engine/gfx/texture_cache.h"
 #include "engine/math/color.h"
 #include "engine/render/material.h"
@@ -44,12 +45,17 @@ struct SceneRendererDesc {
     // The 3D scene's share of the framebuffer per side, 0.5..1; 0 = chosen from the
     // measured draw times (each frame then waits for GL to finish, to time it).
     float renderScale = 1.0f;
+    // Below full size, keep the unchanged part of the 3D scene between frames and draw
+    // only what changed over it (the picture is the same either way).
+    bool keepsStillLayer = true;
 };
 
 struct RenderStats {
     int drawCalls = 0;
     int triangles = 0;
     int cameras = 0;
+    int itemsDrawn = 0;  // renderers drawn this frame
+    int itemsKept = 0;   // renderers not drawn because the kept still layer holds them
 };
 
 class SceneRenderer {
@@ -73,12 +79,13 @@ class SceneRenderer {
     void SetShadowsEnabled(bool on) { desc_.shadows = on; }
     const SceneRendererDesc& Desc() const { return desc_; }
 
-  private:
+    // Per-frame records, defined for the renderer's own files in scene_renderer_internal.h.
     struct DrawItem;
     struct FrameLists;
     struct CameraView;
     struct ScaledPass;
 
+  private:
     void Collect(SceneObject& object, bool underCanvas, FrameLists& lists);
     void DrawShadowMap(FrameLists& lists, const Light& light);
     // `isLast`: no camera draws after this one in the frame.
@@ -88,6 +95,16 @@ class SceneRenderer {
     class RenderTarget* PrepareScaledTarget(int width, int height, float& scale);
     void StretchScaled(ScaledPass& pass);
     void DrawItems(std::vector<DrawItem>& items, const CameraView& view, bool isTransparent);
+    // Clears the camera's `box` (x, y, w, h) of the bound scaled target and draws its
+    // items, the unchanged ones from the kept still layer where it holds them.
+    void DrawThroughStillLayer(const Camera& camera, std::vector<DrawItem>& opaque,
+                               std::vector<DrawItem>& transparent, const CameraView& view,
+                               const int box[4], const RenderTarget& target);
+    std::uint64_t StillSceneKey(const Camera& camera, const CameraView& view, const int box[4],
+                                const RenderTarget& target) const;
+    // The light and shadow state every lit mesh's pixels depend on.
+    std::uint64_t StillLightKey() const;
+    bool IsOutlined(const DrawItem& item);
     void DrawUi(const FrameLists& lists, const CameraView& view);
     void DrawOne(DrawItem& item, const CameraView& view);
     void DrawMesh(Renderer& renderer, const std::shared_ptr<Mesh>& mesh, Material& material,
@@ -143,6 +160,9 @@ class SceneRenderer {
     int nextStencilMark_ = 1;  // 1..255, the next outlined model's stencil value
     RenderScaleChooser scaleChooser_;
     std::unique_ptr<class RenderTarget> scaled_;  // the 3D scene below full size
+    StillLayer still_;
+    std::uint64_t shadowRevision_ = 0;     // counts the shadow map's redraws
+    std::uint64_t lastStillSceneKey_ = 0;  // the camera and target the last frame drew with
     float drawnScale_ = 1.0f;
 };
 

@@ -78,6 +78,19 @@ void ApplyFaceCulling(Material::Cull cull, const Mat4& model) {
 
 }  // namespace
 
+bool SpriteCorners(const SpriteRenderer& sr, Vec3 corners[4]) {
+    const auto& sprite = sr.GetSprite();
+    if (!sprite) return false;
+    Vec2 size = sr.Size();
+    Vec2 pivot = sprite->Pivot();
+    float x0 = -pivot.x * size.x, y0 = -pivot.y * size.y;
+    corners[0] = {x0, y0, 0};
+    corners[1] = {x0, y0 + size.y, 0};
+    corners[2] = {x0 + size.x, y0 + size.y, 0};
+    corners[3] = {x0 + size.x, y0, 0};
+    return true;
+}
+
 void SceneRenderer::SetLitUniforms(ShaderProgram& p, const Renderer& renderer,
                                    const ModelMatrices& model, Material& m, const CameraView& view,
                                    bool hasVertexColors) {
@@ -189,12 +202,8 @@ void SceneRenderer::DrawMesh(Renderer& renderer, const std::shared_ptr<Mesh>& me
 void SceneRenderer::DrawSprite(Renderer& renderer, Material& m, const CameraView& view) {
     auto& sr = static_cast<SpriteRenderer&>(renderer);
     const auto& sprite = sr.GetSprite();
-    if (!sprite || !IsBuilt(unlit_)) return;
-    Vec2 size = sr.Size();
-    Vec2 pivot = sprite->Pivot();
-    float x0 = -pivot.x * size.x, y0 = -pivot.y * size.y;
-    const Vec3 corners[4] = {
-        {x0, y0, 0}, {x0, y0 + size.y, 0}, {x0 + size.x, y0 + size.y, 0}, {x0 + size.x, y0, 0}};
+    Vec3 corners[4];
+    if (!SpriteCorners(sr, corners) || !IsBuilt(unlit_)) return;
     Vec2 uvMin = sprite->UvMin(), uvMax = sprite->UvMax();
     if (sr.flipX) std::swap(uvMin.x, uvMax.x);
     if (sr.flipY) std::swap(uvMin.y, uvMax.y);

@@ -7,8 +7,18 @@
 #include "engine/gfx/scene_renderer.h"
 #include "engine/math/mat4.h"
 #include "engine/math/vec3.h"
+#include "engine/render/camera.h"
 
 namespace engine {
+
+class SpriteRenderer;
+
+// The sprite's quad in its object's space, in the order the quad batch takes; false when
+// it has no sprite.
+bool SpriteCorners(const SpriteRenderer& sprite, Vec3 corners[4]);
+
+// Clears the bound framebuffer inside the scissor box as a camera's clear asks.
+void ClearFor(CameraClear clear, const Color& background);
 
 struct SceneRenderer::DrawItem {
     Renderer* renderer = nullptr;
