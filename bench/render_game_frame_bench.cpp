@@ -102,6 +102,9 @@ void BM_GameSceneFrame(benchmark::State& state) {
     state.counters["budget_ratio"] = median / 16.7;
     state.counters["cpu_ms"] = bench::Median(cpuFrames);
     state.counters["draw_calls"] = renderer.Stats().drawCalls;
+    // Of the last frame's renderers, those the kept still layer held instead.
+    state.counters["items_kept"] = renderer.Stats().itemsKept;
+    state.counters["items_drawn"] = renderer.Stats().itemsDrawn;
     state.counters["render_scale"] = renderer.RenderScale();
     state.SetLabel(std::string(bench::MomentLabel(moment)) +
                    (isScaleChosen ? ", chosen scale" : ", full size"));
