@@ -2,6 +2,8 @@
 // What the game benchmarks share: the real game played by the perfect bot through the
 // touch path, and the moments of a shot they time.
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -28,10 +30,41 @@ inline std::unique_ptr<game::GameSession> PerfectBotSession(int levels = -1) {
     return session;
 }
 
-enum class Moment { MidAim, MidFlight };
+// Headless, driven by a touch stream: a tap to start, a press above the tray dragged
+// down to aim, then the finger held still for `restFrames` frames. Null when the stream
+// cannot be written or the scene cannot be set up.
+inline std::unique_ptr<game::GameSession> RestingFingerSession(int restFrames) {
+    engine::Log::SetStderrLevel(engine::LogLevel::Error);
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / "facesling-bench-resting.touches";
+    {
+        std::ofstream out(path);
+        out << "facesling-touches 1\nscreen 1080 1920\n";
+        for (int i = 0; i < 60; ++i) out << "frame\n";
+        out << "frame 0 540 960 began\nframe 0 540 960 ended\n";
+        for (int i = 0; i < 120; ++i) out << "frame\n";
+        out << "frame 0 540 1100 began\n";
+        for (int i = 1; i <= 20; ++i) out << "frame 0 540 " << 1100 - 10 * i << " moved\n";
+        for (int i = 0; i < restFrames; ++i) out << "frame 0 540 900 stationary\n";
+        if (!out) return nullptr;
+    }
+    game::AppOptions options;
+    options.headless = true;
+    options.replayPath = path.string();
+    std::string error;
+    auto session = game::GameSession::Create(options, error,
+                                             std::make_unique<engine::MemoryPreferenceStore>());
+    if (!session || !session->Start()) return nullptr;
+    return session;
+}
+
+// AimResting: aiming with the finger held still (the marker still pulses).
+enum class Moment { MidAim, MidFlight, AimResting };
 
 inline const char* MomentLabel(Moment moment) {
-    return moment == Moment::MidAim ? "mid-aim" : "mid-flight";
+    return moment == Moment::MidAim      ? "mid-aim"
+           : moment == Moment::MidFlight ? "mid-flight"
+                                         : "mid-aim, finger resting";
 }
 
 // Whether the frame about to run is one the benchmark times: a finger dragging a part,
@@ -42,9 +75,10 @@ inline bool IsAt(Moment moment, engine::Scene& scene) {
     if (moment == Moment::MidFlight) return controller->IsActivePartInFlight();
     const game::FaceParts* part = controller->GetParts(controller->ActiveIndex());
     const auto& touches = scene.Touches();
-    return part && part->status == game::PartsStatus::Aim && touches.TouchCount() > 0 &&
-           (touches.GetTouch(0).phase == engine::TouchPhase::Began ||
-            touches.GetTouch(0).phase == engine::TouchPhase::Moved);
+    if (!part || part->status != game::PartsStatus::Aim || touches.TouchCount() == 0) return false;
+    const engine::TouchPhase phase = touches.GetTouch(0).phase;
+    if (moment == Moment::AimResting) return phase == engine::TouchPhase::Stationary;
+    return phase == engine::TouchPhase::Began || phase == engine::TouchPhase::Moved;
 }
 
 }  // namespace bench

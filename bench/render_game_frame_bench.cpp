@@ -1,6 +1,7 @@
 // Frame time of the real game scene at the phone's 1080 x 1920, drawn the way a window
 // under software GL draws it (no multisampling): the perfect bot plays through the touch
-// path and only the frames at the wanted moment are timed, from the frame's start until
+// path (for the resting finger, a touch stream that aims and holds still) and only the
+// frames at the wanted moment are timed, from the frame's start until
 // it is on the screen (drawn into a shown window of that size and swapped). Needs a
 // display (run through tests/engine/gfx/run_with_display.sh). Reports the median frame,
 // its ratio to the 16.7 ms budget of 60 frames a second and the render scale: chosen from
@@ -47,7 +48,8 @@ void BM_GameSceneFrame(benchmark::State& state) {
     const bool isScaleChosen = state.range(1) == 0;
     GlWindow* window = bench::PhoneWindow(state);
     if (!window) return;
-    auto session = bench::PerfectBotSession();
+    auto session = moment == Moment::AimResting ? bench::RestingFingerSession(6000)
+                                                : bench::PerfectBotSession();
     if (!session) {
         state.SkipWithError("the game scene could not be set up (assets?)");
         return;
@@ -56,6 +58,8 @@ void BM_GameSceneFrame(benchmark::State& state) {
     SceneRendererDesc rd;
     rd.assetsRoot = session->AssetsRoot();
     rd.renderScale = isScaleChosen ? 0.0f : 1.0f;
+    // To compare with every item drawn each frame: FACESLING_BENCH_NO_STILL_LAYER=1
+    rd.keepsStillLayer = std::getenv("FACESLING_BENCH_NO_STILL_LAYER") == nullptr;
     SceneRenderer renderer(rd);
     Scene& scene = session->GetScene();
     bool isDrawing = false;
@@ -112,7 +116,9 @@ void BM_GameSceneFrame(benchmark::State& state) {
     if (const char* path = std::getenv("FACESLING_BENCH_SHOT")) WritePng(path, shot);
 }
 BENCHMARK(BM_GameSceneFrame)
-    ->ArgsProduct({{static_cast<int>(Moment::MidAim), static_cast<int>(Moment::MidFlight)}, {0, 1}})
+    ->ArgsProduct({{static_cast<int>(Moment::MidAim), static_cast<int>(Moment::MidFlight),
+                    static_cast<int>(Moment::AimResting)},
+                   {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
 

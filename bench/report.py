@@ -208,7 +208,7 @@ def frame_times(report):
     frame_time_row(report, f"{where}, 10k-triangle test scene",
                    next((r for r in test_scene if "median_ms" in r), None))
     game_scene = report.bench("render_game_frame_bench", needs_display=True, pinned=True)
-    for label in ("mid-aim", "mid-flight"):
+    for label in ("mid-aim", "mid-flight", "mid-aim, finger resting"):
         for scale in ("chosen scale", "full size"):
             frame_time_row(report, f"{where}, game scene {label}, {scale}",
                            find(game_scene, "BM_GameSceneFrame", f"{label}, {scale}"))
