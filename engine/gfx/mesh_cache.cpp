@@ -1,5 +1,6 @@
 #include "engine/gfx/mesh_cache.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/gfx/gl.h"
@@ -76,6 +77,8 @@ void MeshCache::Upload(const Mesh& mesh, GpuMesh& gpu) {
     // Without vertex colours, colour stays a constant attribute (white, set per draw).
     const auto& colors = mesh.Colors();
     gpu.hasColors = colors.size() == positions.size() && !colors.empty();
+    gpu.hasFaintVertices = gpu.hasColors && std::any_of(colors.begin(), colors.end(),
+                                                        [](const Color& c) { return c.a < 0.5f; });
     if (gpu.hasColors) {
         if (!gpu.colorBuffer) glGenBuffers(1, &gpu.colorBuffer);
         glBindBuffer(GL_ARRAY_BUFFER, gpu.colorBuffer);

@@ -18,6 +18,7 @@ struct GpuMesh {
     unsigned colorBuffer = 0;  // only for meshes with vertex colours
     int indexCount = 0;
     bool hasColors = false;
+    bool hasFaintVertices = false;  // some vertex colour is less than half opaque
     std::uint64_t revision = 0;
 };
 

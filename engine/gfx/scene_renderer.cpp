@@ -77,7 +77,8 @@ bool SceneRenderer::IsBuilt(ShaderProgram& program) {
         {&uiPlain_, "UIPlain", src::kUiVertex, src::kUiPlainFragment},
         {&uiGlyph_, "UIText", src::kUiVertex, src::kUiGlyphFragment},
         {&shadow_, "ShadowDepth", src::kShadowVertex, src::kShadowFragment},
-        {&copy_, "Copy", src::kUiVertex, src::kCopyFragment}};
+        {&copy_, "Copy", src::kUiVertex, src::kCopyFragment},
+        {&picture_, "UIPicture", src::kUiVertex, src::kPictureFragment}};
     for (const Source& s : sources) {
         if (s.program != &program) continue;
         // A program that failed once is not compiled (and logged) again every frame.
@@ -102,6 +103,8 @@ void SceneRenderer::Render(Scene& scene, int width, int height) {
     pass.width = width;
     pass.height = height;
     pass.target = PrepareScaledTarget(width, height, pass.scale);
+    frameWidth_ = width;
+    frameHeight_ = height;
 
     FrameLists lists;
     for (size_t i = 0; i < scene.RootCount(); ++i) Collect(scene.Root(i), false, lists);
@@ -150,6 +153,7 @@ void SceneRenderer::Render(Scene& scene, int width, int height) {
         framesSincePrune_ = 0;
         meshes_.Prune();
         textures_.Prune();
+        pictures_.Prune();
     }
 }
 
@@ -477,7 +481,7 @@ void SceneRenderer::DrawCamera(Camera& camera, FrameLists& lists, int width, int
         view.pixelWidth = static_cast<float>(full.w);
         view.pixelHeight = static_cast<float>(full.h);
     }
-    DrawUi(lists, view);
+    DrawUi(lists, view, isScaled || (isCanvasOnly && camera.clear != CameraClear::Nothing));
 }
 
 void SceneRenderer::DrawItems(std::vector<DrawItem>& items, const CameraView& view,

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/gfx/canvas_pictures.h"
 #include "engine/gfx/font_library.h"
 #include "engine/gfx/mesh_cache.h"
 #include "engine/gfx/quad_batch.h"
@@ -48,6 +49,8 @@ struct SceneRendererDesc {
     // Below full size, keep the unchanged part of the 3D scene between frames and draw
     // only what changed over it (the picture is the same either way).
     bool keepsStillLayer = true;
+    // Canvas models that stay still are drawn once into a picture and copied from it.
+    bool keepsCanvasPictures = true;
 };
 
 struct RenderStats {
@@ -56,6 +59,7 @@ struct RenderStats {
     int cameras = 0;
     int itemsDrawn = 0;  // renderers drawn this frame
     int itemsKept = 0;   // renderers not drawn because the kept still layer holds them
+    int canvasModelsFromPictures = 0;  // canvas models shown from their kept picture
 };
 
 class SceneRenderer {
@@ -84,6 +88,7 @@ class SceneRenderer {
     struct FrameLists;
     struct CameraView;
     struct ScaledPass;
+    struct PictureGroup;
 
   private:
     void Collect(SceneObject& object, bool underCanvas, FrameLists& lists);
@@ -105,7 +110,20 @@ class SceneRenderer {
     // The light and shadow state every lit mesh's pixels depend on.
     std::uint64_t StillLightKey() const;
     bool IsOutlined(const DrawItem& item);
-    void DrawUi(const FrameLists& lists, const CameraView& view);
+    // `isDepthFresh`: the canvas's depth and stencil hold nothing drawn before it.
+    void DrawUi(const FrameLists& lists, const CameraView& view, bool isDepthFresh);
+    // The canvas models that may be shown from a kept picture, in groups of models whose
+    // boxes touch; empty when none may.
+    std::vector<PictureGroup> PlanPictures(const FrameLists& lists, const CameraView& view);
+    std::uint64_t PictureKey(const FrameLists& lists, const PictureGroup& group,
+                             const CameraView& view);
+    bool DependsOnShadowMap(const DrawItem& item) const;
+    // Draws the group's models as usual, into its picture or from it.
+    void DrawPictureGroup(const FrameLists& lists, const PictureGroup& group,
+                          const CameraView& view);
+    void ShowPicture(const PictureGroup& group);
+    // The canvas model at `index` of the canvas's entries, if this camera draws it.
+    void DrawUiModel(const FrameLists& lists, size_t index, const CameraView& view);
     void DrawOne(DrawItem& item, const CameraView& view);
     void DrawMesh(Renderer& renderer, const std::shared_ptr<Mesh>& mesh, Material& material,
                   const CameraView& view);
@@ -135,7 +153,8 @@ class SceneRenderer {
     SceneRendererDesc desc_;
     bool isReady_ = false;
     bool triedInit_ = false;
-    ShaderProgram standard_, toon_, outline_, unlit_, ui_, uiPlain_, uiGlyph_, shadow_, copy_;
+    ShaderProgram standard_, toon_, outline_, unlit_, ui_, uiPlain_, uiGlyph_, shadow_, copy_,
+        picture_;
     MeshCache meshes_;
     TextureCache textures_;
     FontLibrary fonts_;
@@ -149,6 +168,7 @@ class SceneRenderer {
     Color lightColor_ = Color::Black();
     float shadowStrength_ = 1.0f;
     int framesSincePrune_ = 0;
+    int frameWidth_ = 0, frameHeight_ = 0;  // this frame's framebuffer, pixels
     std::map<std::string, std::unique_ptr<Material>> defaultMaterials_;
     std::set<std::string> failedPrograms_;
     // What the shadow map was last drawn from: the light and each caster's mesh and place.
@@ -164,6 +184,7 @@ class SceneRenderer {
     std::uint64_t shadowRevision_ = 0;     // counts the shadow map's redraws
     std::uint64_t lastStillSceneKey_ = 0;  // the camera and target the last frame drew with
     float drawnScale_ = 1.0f;
+    CanvasPictures pictures_;  // still canvas models, kept between frames
 };
 
 }  // namespace engine

@@ -61,6 +61,16 @@ struct SceneRenderer::ScaledPass {
     int covered[4] = {0, 0, 0, 0};
 };
 
+// Canvas models drawn one after another whose screen boxes touch, and nothing else
+// drawn with depth or between them over their box: what one kept picture may show.
+struct SceneRenderer::PictureGroup {
+    size_t first = 0, last = 0;  // in FrameLists::ui, inclusive
+    PictureBox box;              // the pixels the models may cover
+    PictureBox viewport;         // the camera's, as drawn
+    const void* id = nullptr;    // the first model's renderer, never dereferenced
+    int models = 0;
+};
+
 struct SceneRenderer::CameraView {
     Mat4 view;
     Mat4 projection;

@@ -26,8 +26,19 @@ float PixelDistance(const Mat4& viewProjection, Vec2 viewport, Vec3 a, Vec3 b) {
 
 }  // namespace
 
-void SceneRenderer::DrawUi(const FrameLists& lists, const CameraView& view) {
-    for (const auto& entry : lists.ui) {
+void SceneRenderer::DrawUi(const FrameLists& lists, const CameraView& view, bool isDepthFresh) {
+    // Models kept as pictures need a depth that nothing before the canvas has drawn into.
+    const std::vector<PictureGroup> groups =
+        isDepthFresh ? PlanPictures(lists, view) : std::vector<PictureGroup>{};
+    auto group = groups.begin();
+    for (size_t i = 0; i < lists.ui.size(); ++i) {
+        if (group != groups.end() && group->first == i) {
+            DrawPictureGroup(lists, *group, view);
+            i = group->last;
+            ++group;
+            continue;
+        }
+        const auto& entry = lists.ui[i];
         if ((view.cullingMask & LayerMaskOf(entry.layer)) == 0) continue;
         if (entry.image) {
             glDisable(GL_DEPTH_TEST);
@@ -35,14 +46,20 @@ void SceneRenderer::DrawUi(const FrameLists& lists, const CameraView& view) {
         } else if (entry.text) {
             glDisable(GL_DEPTH_TEST);
             DrawText(*entry.text, view);
-        } else if (entry.item.material) {
-            glEnable(GL_DEPTH_TEST);
-            DrawItem item = entry.item;
-            ApplyBlend(item.material->IsTransparent(), *item.material);
-            DrawOne(item, view);
+        } else {
+            DrawUiModel(lists, i, view);
         }
     }
     glEnable(GL_DEPTH_TEST);
+}
+
+void SceneRenderer::DrawUiModel(const FrameLists& lists, size_t index, const CameraView& view) {
+    const auto& entry = lists.ui[index];
+    if (!entry.item.material || (view.cullingMask & LayerMaskOf(entry.layer)) == 0) return;
+    glEnable(GL_DEPTH_TEST);
+    DrawItem item = entry.item;
+    ApplyBlend(item.material->IsTransparent(), *item.material);
+    DrawOne(item, view);
 }
 
 void SceneRenderer::DrawImage(const Image& image, const CameraView& view) {

@@ -288,6 +288,18 @@ out vec4 fragColor;
 void main() { fragColor = texture(uMainTex, vUv); }
 )";
 
+// Every drawn pixel of an opaque model has some alpha; the rest was cleared to none.
+const char* const kPictureFragment = R"(
+in vec2 vUv;
+uniform sampler2D uMainTex;
+out vec4 fragColor;
+void main() {
+    vec4 c = texture(uMainTex, vUv);
+    if (c.a == 0.0) discard;
+    fragColor = c;
+}
+)";
+
 const char* const kUiGlyphFragment = R"(
 in vec2 vUv;
 in vec4 vColor;

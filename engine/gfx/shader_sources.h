@@ -24,6 +24,9 @@ extern const char* const kUiGlyphFragment;
 // The texel alone, with the UI vertex shader: the scaled 3D scene stretched over the
 // framebuffer.
 extern const char* const kCopyFragment;
+// A kept picture of canvas models, with the UI vertex shader: its texels where a model
+// drew, nothing where none did.
+extern const char* const kPictureFragment;
 // Depth only, from the light.
 extern const char* const kShadowVertex;
 extern const char* const kShadowFragment;
