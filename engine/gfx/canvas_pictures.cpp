@@ -1,5 +1,7 @@
 #include "engine/gfx/canvas_pictures.h"
 
+#include <algorithm>
+
 #include "engine/gfx/gl.h"
 #include "engine/log/log.h"
 
@@ -22,10 +24,22 @@ CanvasPictures::Step CanvasPictures::Decide(const void* id, std::uint64_t key, P
 bool CanvasPictures::BeginPicture(const void* id, int width, int height) {
     auto it = entries_.find(id);
     if (it == entries_.end() || hasFailed_) return false;
-    if (!target_ || target_->Width() != width || target_->Height() != height) {
+    const PictureBox box = it->second.box;
+    // The target starts at the framebuffer's corner, so a pixel keeps its coordinates, and
+    // reaches only as far as the pictures do (a tray's are along the bottom).
+    auto reach = [](int end, int limit) { return std::min((end + 63) / 64 * 64, limit); };
+    int w = reach(box.x + box.w, width), h = reach(box.y + box.h, height);
+    const bool isSameFramebuffer = width == framebufferWidth_ && height == framebufferHeight_;
+    if (!target_ || !isSameFramebuffer || target_->Width() < w || target_->Height() < h) {
+        if (target_ && isSameFramebuffer) {
+            w = std::max(w, target_->Width());
+            h = std::max(h, target_->Height());
+        }
         for (auto& [other, e] : entries_) e.isReady = false;
+        framebufferWidth_ = width;
+        framebufferHeight_ = height;
         target_ = std::make_unique<RenderTarget>();
-        if (!target_->Create(width, height, 0, true)) {
+        if (!target_->Create(w, h, 0, true)) {
             Log::Error("Canvas pictures: no target; canvas models are drawn every frame");
             target_.reset();
             hasFailed_ = true;
@@ -37,7 +51,6 @@ bool CanvasPictures::BeginPicture(const void* id, int width, int height) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glBindTexture(GL_TEXTURE_2D, 0);
     }
-    const PictureBox box = it->second.box;
     for (auto& [other, e] : entries_)
         if (other != id && e.box.Overlaps(box)) e.isReady = false;
     target_->Bind();

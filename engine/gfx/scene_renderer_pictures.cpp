@@ -1,7 +1,8 @@
 // SceneRenderer, kept pictures of still canvas models: which models may be shown from a
 // picture, what their pixels depend on, and drawing them into it and from it. A picture
-// covers the models' own pixels of a framebuffer-sized target, drawn with the very
-// viewport they have on screen, so copying it back gives the pixels drawing them would.
+// covers the models' own pixels of a target that shares the framebuffer's pixel grid,
+// drawn with the very viewport they have on screen, so copying it back gives the pixels
+// drawing them would.
 
 #include <algorithm>
 #include <cmath>

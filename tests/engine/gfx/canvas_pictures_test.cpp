@@ -201,6 +201,10 @@ const FramesCase kFramesCases[] = {
          if (f == 3) Move(*t.cube_, {280, 20, 0});
          if (f == 5) Move(*t.cube_, {-280, -20, 0});
      }},
+    {"AModelRisesAboveTheKeptOnes",
+     [](CanvasPicturesTest& t, int f) {
+         if (f == 3) Move(*t.nose_, {0, 1000, 0});
+     }},
     {"AModelMovesUnderTheBadge",
      [](CanvasPicturesTest& t, int f) {
          if (f == 3) Move(*t.cube_, {-300, 0, 0});
