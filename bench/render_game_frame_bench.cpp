@@ -109,6 +109,8 @@ void BM_GameSceneFrame(benchmark::State& state) {
     // Of the last frame's renderers, those the kept still layer held instead.
     state.counters["items_kept"] = renderer.Stats().itemsKept;
     state.counters["items_drawn"] = renderer.Stats().itemsDrawn;
+    // And of its canvas models, those shown from their kept pictures.
+    state.counters["kept_canvas_models"] = renderer.Stats().canvasModelsFromPictures;
     state.counters["render_scale"] = renderer.RenderScale();
     state.SetLabel(std::string(bench::MomentLabel(moment)) +
                    (isScaleChosen ? ", chosen scale" : ", full size"));
