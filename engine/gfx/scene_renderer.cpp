@@ -59,35 +59,61 @@ bool SceneRenderer::Initialize() {
     return isReady_;
 }
 
+namespace {
+
+struct ProgramSource {
+    const char* name;
+    const char* vertex;
+    const char* fragment;
+};
+
+}  // namespace
+
+// The built-in programs in the order a first screen needs them: the UI's, then the 3D
+// scene's.
+template <class Visit>
+void SceneRenderer::ForEachBuiltin(Visit&& visit) {
+    namespace src = shader_sources;
+    const std::pair<ShaderProgram*, ProgramSource> builtins[] = {
+        {&uiPlain_, {"UIPlain", src::kUiVertex, src::kUiPlainFragment}},
+        {&ui_, {"UI", src::kUiVertex, src::kUiFragment}},
+        {&uiGlyph_, {"UIText", src::kUiVertex, src::kUiGlyphFragment}},
+        {&copy_, {"Copy", src::kUiVertex, src::kCopyFragment}},
+        {&picture_, {"UIPicture", src::kUiVertex, src::kPictureFragment}},
+        {&unlit_, {"Unlit", src::kUnlitVertex, src::kUnlitFragment}},
+        {&standard_, {"Standard", src::kLitVertex, src::kStandardFragment}},
+        {&toon_, {"Toon", src::kLitVertex, src::kToonFragment}},
+        {&outline_, {"ToonOutline", src::kOutlineVertex, src::kOutlineFragment}},
+        {&shadow_, {"ShadowDepth", src::kShadowVertex, src::kShadowFragment}}};
+    for (const auto& [program, source] : builtins)
+        if (visit(*program, source.name, source.vertex, source.fragment)) return;
+}
+
+void SceneRenderer::StartCompiles() {
+    ForEachBuiltin(
+        [&](ShaderProgram& program, const char* name, const char* vertex, const char* fragment) {
+            if (!program.IsValid() && !program.IsPending() && !failedPrograms_.count(name))
+                program.Start(name, vertex, fragment);
+            return false;
+        });
+    // Sent now, so GL starts on them while the caller goes on.
+    glFlush();
+}
+
 bool SceneRenderer::IsBuilt(ShaderProgram& program) {
     if (program.IsValid()) return true;
-    namespace src = shader_sources;
-    struct Source {
-        ShaderProgram* program;
-        const char* name;
-        const char* vertex;
-        const char* fragment;
-    };
-    const Source sources[] = {
-        {&standard_, "Standard", src::kLitVertex, src::kStandardFragment},
-        {&toon_, "Toon", src::kLitVertex, src::kToonFragment},
-        {&outline_, "ToonOutline", src::kOutlineVertex, src::kOutlineFragment},
-        {&unlit_, "Unlit", src::kUnlitVertex, src::kUnlitFragment},
-        {&ui_, "UI", src::kUiVertex, src::kUiFragment},
-        {&uiPlain_, "UIPlain", src::kUiVertex, src::kUiPlainFragment},
-        {&uiGlyph_, "UIText", src::kUiVertex, src::kUiGlyphFragment},
-        {&shadow_, "ShadowDepth", src::kShadowVertex, src::kShadowFragment},
-        {&copy_, "Copy", src::kUiVertex, src::kCopyFragment},
-        {&picture_, "UIPicture", src::kUiVertex, src::kPictureFragment}};
-    for (const Source& s : sources) {
-        if (s.program != &program) continue;
-        // A program that failed once is not compiled (and logged) again every frame.
-        if (failedPrograms_.count(s.name)) return false;
-        if (program.Build(s.name, s.vertex, s.fragment)) return true;
-        failedPrograms_.insert(s.name);
-        return false;
-    }
-    return false;
+    bool isBuilt = false;
+    ForEachBuiltin(
+        [&](ShaderProgram& p, const char* name, const char* vertex, const char* fragment) {
+            if (&p != &program) return false;
+            // A program that failed once is not compiled (and logged) again every frame.
+            if (failedPrograms_.count(name)) return true;
+            if (!program.IsPending()) program.Start(name, vertex, fragment);
+            isBuilt = program.Finish();
+            if (!isBuilt) failedPrograms_.insert(name);
+            return true;
+        });
+    return isBuilt;
 }
 
 // --- frame -------------------------------------------------------------------

@@ -73,6 +73,10 @@ class SceneRenderer {
     // false (logged) when it does not. Render() calls it.
     bool Initialize();
     bool IsReady() const { return isReady_; }
+    // Hands every built-in shader not built yet to GL, the UI's first, without waiting
+    // for the results (each is checked on its first use, as before). Where GL compiles
+    // out of process, as WebGL does, that work then overlaps the caller's.
+    void StartCompiles();
 
     // Draws one frame into the bound framebuffer of that size (pixels).
     void Render(Scene& scene, int framebufferWidth, int framebufferHeight);
@@ -146,6 +150,10 @@ class SceneRenderer {
     ShaderProgram& ProgramFor(const Material& material);
     // Builds one of the built-in programs on its first use; false when it fails.
     bool IsBuilt(ShaderProgram& program);
+    // Calls visit(program, name, vertex, fragment) for each built-in program until it
+    // returns true.
+    template <class Visit>
+    void ForEachBuiltin(Visit&& visit);
     // What a renderer draws with: its material, or a default one of its shader.
     Material* MaterialOf(Renderer& renderer);
     void ApplyBlend(bool isTransparent, const Material& material);

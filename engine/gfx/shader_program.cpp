@@ -11,27 +11,37 @@ namespace engine {
 
 namespace {
 
-unsigned CompileStage(GLenum stage, std::string_view name, const std::string& source) {
+const char* StageName(GLenum stage) {
+    return stage == GL_VERTEX_SHADER ? "vertex" : "fragment";
+}
+
+unsigned StartStage(GLenum stage, const std::string& source) {
     unsigned shader = glCreateShader(stage);
+    if (!shader) return 0;
     const char* text = source.c_str();
     glShaderSource(shader, 1, &text, nullptr);
     glCompileShader(shader);
+    return shader;
+}
+
+// Logs the stage's compiler output when it did not compile; true when it did.
+bool IsStageCompiled(unsigned shader, GLenum stage, std::string_view name) {
     int ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok) return shader;
+    if (ok) return true;
     int length = 0;
     glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
     std::vector<char> log(static_cast<size_t>(length > 1 ? length : 1));
     glGetShaderInfoLog(shader, length, nullptr, log.data());
-    Log::Error(fmt::format("Shader '{}': {} stage failed to compile: {}", name,
-                           stage == GL_VERTEX_SHADER ? "vertex" : "fragment", log.data()));
-    glDeleteShader(shader);
-    return 0;
+    Log::Error(fmt::format("Shader '{}': {} stage failed to compile: {}", name, StageName(stage),
+                           log.data()));
+    return false;
 }
 
 }  // namespace
 
 ShaderProgram::~ShaderProgram() {
+    Discard(pending_);
     if (program_) glDeleteProgram(program_);
 }
 
@@ -44,37 +54,66 @@ std::string ShaderProgram::Prelude(GlslTarget target) {
 
 bool ShaderProgram::Build(std::string_view name, std::string_view vertexSource,
                           std::string_view fragmentSource, GlslTarget target) {
+    Start(name, vertexSource, fragmentSource, target);
+    return Finish();
+}
+
+void ShaderProgram::Discard(Pending& pending) {
+    if (pending.vertex) glDeleteShader(pending.vertex);
+    if (pending.fragment) glDeleteShader(pending.fragment);
+    if (pending.program) glDeleteProgram(pending.program);
+    pending = {};
+}
+
+void ShaderProgram::Start(std::string_view name, std::string_view vertexSource,
+                          std::string_view fragmentSource, GlslTarget target) {
+    Discard(pending_);
     name_ = std::string(name);
     std::string prelude = Prelude(kGlIsEs ? GlslTarget::Es300 : target);
-    unsigned vs = CompileStage(GL_VERTEX_SHADER, name, prelude + std::string(vertexSource));
-    unsigned fs = CompileStage(GL_FRAGMENT_SHADER, name, prelude + std::string(fragmentSource));
-    if (!vs || !fs) {
-        if (vs) glDeleteShader(vs);
-        if (fs) glDeleteShader(fs);
-        return false;
+    Pending p;
+    p.vertex = StartStage(GL_VERTEX_SHADER, prelude + std::string(vertexSource));
+    p.fragment = StartStage(GL_FRAGMENT_SHADER, prelude + std::string(fragmentSource));
+    p.program = p.vertex && p.fragment ? glCreateProgram() : 0;
+    if (!p.program) {
+        Log::Error(fmt::format("Shader '{}': GL made no shader or program object", name));
+        Discard(p);
+        return;
     }
-    unsigned program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
+    glAttachShader(p.program, p.vertex);
+    glAttachShader(p.program, p.fragment);
     // Fixed attribute slots so every program reads the same vertex layouts.
-    glBindAttribLocation(program, 0, "aPosition");
-    glBindAttribLocation(program, 1, "aNormal");
-    glBindAttribLocation(program, 2, "aUv");
-    glBindAttribLocation(program, 3, "aColor");
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    int ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        glGetProgramInfoLog(program, sizeof log, nullptr, log);
-        Log::Error(fmt::format("Shader '{}' failed to link: {}", name, log));
-        glDeleteProgram(program);
+    glBindAttribLocation(p.program, 0, "aPosition");
+    glBindAttribLocation(p.program, 1, "aNormal");
+    glBindAttribLocation(p.program, 2, "aUv");
+    glBindAttribLocation(p.program, 3, "aColor");
+    // Linked at once even if a stage failed: the link then fails too, and asking only
+    // for the link's status is one wait for GL instead of three.
+    glLinkProgram(p.program);
+    pending_ = p;
+}
+
+bool ShaderProgram::Finish() {
+    if (!pending_.program) return false;
+    Pending p = pending_;
+    pending_ = {};
+    int linked = 0;
+    glGetProgramiv(p.program, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        // A stage's own error says more than the link's; both stages are reported.
+        bool isVertexOk = IsStageCompiled(p.vertex, GL_VERTEX_SHADER, name_);
+        bool isFragmentOk = IsStageCompiled(p.fragment, GL_FRAGMENT_SHADER, name_);
+        if (isVertexOk && isFragmentOk) {
+            char log[2048] = {};
+            glGetProgramInfoLog(p.program, sizeof log, nullptr, log);
+            Log::Error(fmt::format("Shader '{}' failed to link: {}", name_, log));
+        }
+        Discard(p);
         return false;
     }
+    glDeleteShader(p.vertex);
+    glDeleteShader(p.fragment);
     if (program_) glDeleteProgram(program_);
-    program_ = program;
+    program_ = p.program;
     locations_.clear();
     return true;
 }

@@ -1,7 +1,9 @@
 #pragma once
 // ShaderProgram: one linked GL program built from vertex and fragment sources that
 // carry no #version line; the prelude for the target (desktop GL 3.3 core or GLSL
-// ES 3.00) is put in front. Uniform locations are cached by name.
+// ES 3.00) is put in front. Uniform locations are cached by name. Building may be split
+// in two: Start() hands the sources to GL and Finish() asks how it went, so that a GL
+// that compiles elsewhere (WebGL's GPU process) works while the caller goes on.
 
 #include <string>
 #include <string_view>
@@ -29,6 +31,13 @@ class ShaderProgram {
     // False (the compiler's log and `name` logged) when compiling or linking fails.
     bool Build(std::string_view name, std::string_view vertexSource,
                std::string_view fragmentSource, GlslTarget target = GlslTarget::Desktop330);
+    // Compiles and links without waiting for the result; Finish() gives it. A program
+    // already started is started again from these sources.
+    void Start(std::string_view name, std::string_view vertexSource,
+               std::string_view fragmentSource, GlslTarget target = GlslTarget::Desktop330);
+    bool IsPending() const { return pending_.program != 0; }
+    // The started program's result, as Build gives it; false when none was started.
+    bool Finish();
     bool IsValid() const { return program_ != 0; }
     unsigned Id() const { return program_; }
     const std::string& Name() const { return name_; }
@@ -44,7 +53,15 @@ class ShaderProgram {
     void Set(const char* uniform, const Mat4& m);
 
   private:
+    struct Pending {
+        unsigned program = 0;
+        unsigned vertex = 0;
+        unsigned fragment = 0;
+    };
+    void Discard(Pending& pending);
+
     unsigned program_ = 0;
+    Pending pending_;
     std::string name_;
     std::unordered_map<std::string, int> locations_;
 };

@@ -132,6 +132,9 @@ ExitCode BrowserPlatform::Open() {
                             "This browser cannot show the game: its shaders did not compile.");
         return ExitCode::NoGraphics;
     }
+    // The GPU process compiles the rest while the launch scene loads, instead of each
+    // one stalling the frame that first draws with it.
+    renderer_->StartCompiles();
 
     const char* c = desc_.canvas.c_str();
     emscripten_set_touchstart_callback(c, this, EM_TRUE, OnTouch);

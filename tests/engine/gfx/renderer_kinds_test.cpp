@@ -208,6 +208,49 @@ TEST_F(RendererKindsTest, BrokenShaderIsLoggedWithItsName) {
     EXPECT_EQ(log.Count(LogLevel::Error, "Shader 'Broken': fragment stage failed"), 1);
 }
 
+TEST_F(RendererKindsTest, ProgramsStartedNowAndCheckedLaterReportAsBuildDoes) {
+    // Start() only hands the sources to GL; Finish() is where a failure shows, with the
+    // stage (or the link) and the program's name, just as Build reports it.
+    constexpr const char* kVertex = "void main() { gl_Position = vec4(0.0); }";
+    constexpr const char* kFragment = "out vec4 c; void main() { c = vec4(1.0); }";
+    struct Case {
+        const char* what;
+        const char* vertex;
+        const char* fragment;
+        const char* logged;  // null: it builds
+    };
+    const Case cases[] = {
+        {"good", kVertex, kFragment, nullptr},
+        {"vertex", "void main() { gl_Position = missing; }", kFragment,
+         "Shader 'vertex': vertex stage failed"},
+        {"fragment", kVertex, "out vec4 c; void main() { c = missing; }",
+         "Shader 'fragment': fragment stage failed"},
+        // Both stages compile, but they disagree on one uniform's type.
+        {"link", "uniform float uSame; void main() { gl_Position = vec4(uSame); }",
+         "uniform vec2 uSame; out vec4 c; void main() { c = vec4(uSame, 0.0, 1.0); }",
+         "Shader 'link' failed to link"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LogCapture log;
+        ShaderProgram started;
+        started.Start(c.what, c.vertex, c.fragment);
+        EXPECT_TRUE(started.IsPending());
+        EXPECT_FALSE(started.IsValid()) << "nothing is usable before it is checked";
+        const bool isBuilt = started.Finish();
+        EXPECT_FALSE(started.IsPending());
+        EXPECT_EQ(isBuilt, c.logged == nullptr);
+        EXPECT_EQ(started.IsValid(), c.logged == nullptr);
+        if (c.logged)
+            EXPECT_EQ(log.Count(LogLevel::Error, c.logged), 1);
+        else
+            EXPECT_EQ(log.Count(LogLevel::Error, ""), 0);
+        EXPECT_FALSE(started.Finish()) << "a result is given once";
+    }
+    ShaderProgram never;
+    EXPECT_FALSE(never.Finish()) << "nothing started, nothing built";
+}
+
 }  // namespace
 }  // namespace engine::testing
 

@@ -43,6 +43,34 @@ TEST_F(SceneRendererTest, OpaqueRedCubeOnBlueClear) {
     }
 }
 
+TEST_F(SceneRendererTest, ShadersStartedAheadDrawTheSameFrame) {
+    // A renderer that hands every shader to GL before its first frame (as the browser
+    // does) draws what one compiling each on first use draws.
+    Scene scene;
+    AddCamera(scene, {0, 0, -5}, Color::Blue());
+    AddLight(scene, {0.3f, -0.5f, 1.0f});
+    AddMesh(scene, MakeCube(), Colored("Toon", Color::Red()), {0, 0, 0})
+        .Owner()
+        .GetTransform()
+        .SetEulerAngles({20, 30, 0});
+    AddMesh(scene, MakeQuad(1.0f), Colored("Unlit", Color::Green()), {1.5f, 1.5f, -1});
+    PixelImage onFirstUse = RenderScene(scene, kSize, kSize);
+    ASSERT_TRUE(onFirstUse.IsValid());
+
+    RenderTarget target;
+    ASSERT_TRUE(target.Create(kSize, kSize));
+    SceneRendererDesc desc;
+    desc.assetsRoot = FACESLING_ASSETS_DIR;
+    SceneRenderer renderer(desc);
+    renderer.StartCompiles();
+    renderer.StartCompiles();  // again: harmless
+    renderer.Render(scene, kSize, kSize);
+    EXPECT_TRUE(renderer.IsReady());
+    PixelImage ahead = target.Read();
+    ASSERT_TRUE(ahead.IsValid());
+    EXPECT_EQ(ahead.rgba, onFirstUse.rgba);
+}
+
 TEST_F(SceneRendererTest, HalfTransparentWhiteOverBlackIsHalfGrey) {
     Scene scene;
     AddCamera(scene, {0, 0, -5}, Color::Black());
