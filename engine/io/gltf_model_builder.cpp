@@ -113,8 +113,10 @@ std::shared_ptr<Texture> GltfModelBuilder::TextureAt(int textureIndex) {
         return nullptr;
     }
     std::string name = image.name.empty() ? "image" + std::to_string(source) : image.name;
-    auto texture = std::make_shared<Texture>(name, decoded->width, decoded->height);
-    texture->SetPixels(decoded->width, decoded->height, std::move(decoded->rgba));
+    auto texture = std::make_shared<Texture>();  // not made at its size: no zeros to replace
+    texture->SetName(name);
+    if (!texture->SetPixels(decoded->width, decoded->height, std::move(decoded->rgba)))
+        return nullptr;
     textures_[source] = texture;
     return texture;
 }

@@ -3,7 +3,6 @@
 #include "engine/io/file/file_limits.h"
 
 #include <climits>
-#include <cstring>
 
 // Private copy of the decoder: static, so it never clashes with another module's.
 #define STB_IMAGE_STATIC
@@ -46,11 +45,14 @@ std::optional<DecodedImage> ReadImage(std::span<const std::uint8_t> bytes, std::
     DecodedImage image;
     image.width = w;
     image.height = h;
-    image.rgba.resize(static_cast<size_t>(w) * h * 4);
-    size_t row = static_cast<size_t>(w) * 4;
-    for (int y = 0; y < h; ++y)
-        std::memcpy(image.rgba.data() + static_cast<size_t>(h - 1 - y) * row, pixels + y * row,
-                    row);
+    // Appended row by row, bottom first: sizing the vector first would write every byte
+    // twice, and a small-code build fills it a byte at a time.
+    const size_t row = static_cast<size_t>(w) * 4;
+    image.rgba.reserve(row * static_cast<size_t>(h));
+    for (int y = h - 1; y >= 0; --y) {
+        const stbi_uc* from = pixels + static_cast<size_t>(y) * row;
+        image.rgba.insert(image.rgba.end(), from, from + row);
+    }
     stbi_image_free(pixels);
     return image;
 }

@@ -53,8 +53,10 @@ std::shared_ptr<Texture> LoadTexture(Resources&, const fs::path& file, const std
         Log::Error(name + ": " + error);
         return nullptr;
     }
-    auto texture = std::make_shared<Texture>(Stem(name), image->width, image->height);
-    texture->SetPixels(image->width, image->height, std::move(image->rgba));
+    // Made empty: a texture made at its size is filled with zeros only to be replaced.
+    auto texture = std::make_shared<Texture>();
+    texture->SetName(Stem(name));
+    if (!texture->SetPixels(image->width, image->height, std::move(image->rgba))) return nullptr;
     return texture;
 }
 
