@@ -1,6 +1,7 @@
 #include "engine/gfx/glyph_atlas.h"
 
 #include <algorithm>
+#include <new>
 
 #include <fmt/format.h>
 
@@ -104,10 +105,10 @@ std::uint32_t GlyphAtlas::CodePointOf(int slot) {
 bool GlyphAtlas::Reset(int side) {
     if (packer_->isOpen) stbtt_PackEnd(&packer_->context);
     packer_->isOpen = false;
-    pixels_.assign(static_cast<size_t>(side) * side, 0);
-    if (!stbtt_PackBegin(&packer_->context, pixels_.data(), side, side, 0, 2, nullptr)) {
-        pixels_.clear();
-        width_ = height_ = 0;
+    width_ = height_ = 0;
+    pixels_.reset(new (std::nothrow) std::uint8_t[static_cast<size_t>(side) * side]());
+    if (!pixels_ || !stbtt_PackBegin(&packer_->context, pixels_.get(), side, side, 0, 2, nullptr)) {
+        pixels_.reset();
         return false;
     }
     packer_->isOpen = true;

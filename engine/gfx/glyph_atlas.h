@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,7 +47,10 @@ class GlyphAtlas {
     float LineHeight() const { return lineHeight_; }
     int Width() const { return width_; }
     int Height() const { return height_; }
-    const std::vector<std::uint8_t>& Pixels() const { return pixels_; }  // rows top to bottom
+    // Rows top to bottom.
+    std::span<const std::uint8_t> Pixels() const {
+        return {pixels_.get(), static_cast<size_t>(width_) * static_cast<size_t>(height_)};
+    }
     // Moves whenever Pixels() or the size change (characters baked, atlas grown).
     std::uint64_t Revision() const { return revision_; }
 
@@ -88,7 +92,8 @@ class GlyphAtlas {
     float ascent_ = 0.0f;
     int width_ = 0;
     int height_ = 0;
-    std::vector<std::uint8_t> pixels_;
+    // Not a vector: a fresh atlas is zeroed with one memset rather than byte by byte.
+    std::unique_ptr<std::uint8_t[]> pixels_;
     std::array<Glyph, kCovered> glyphs_{};
     std::uint64_t revision_ = 0;
     bool hasReportedFull_ = false;

@@ -1,6 +1,7 @@
 #include "engine/gfx/mip_chain.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace engine {
 
@@ -25,18 +26,25 @@ MipLevel MipChain::Half(int width, int height, const std::uint8_t* rgba) {
     MipLevel level;
     level.width = std::max(1, width / 2);
     level.height = std::max(1, height / 2);
-    level.rgba.resize(static_cast<size_t>(level.width) * level.height * 4);
-    auto at = [&](int x, int y) { return rgba + (static_cast<size_t>(y) * width + x) * 4; };
+    const size_t above = static_cast<size_t>(width) * 4;
+    const size_t below = static_cast<size_t>(level.width) * 4;
+    // A side of 1 has nothing to pair with: the same texel is read twice.
+    const size_t right = width > 1 ? 4 : 0;
+    const size_t down = height > 1 ? above : 0;
+    // Each row is made in a plain buffer and appended: sizing the level first would
+    // write every byte twice, and a small-code build fills a vector a byte at a time.
+    std::unique_ptr<std::uint8_t[]> row(new std::uint8_t[below]);
+    level.rgba.reserve(below * static_cast<size_t>(level.height));
     for (int y = 0; y < level.height; ++y) {
-        // A side of 1 has nothing to pair with: the same texel is read twice.
-        int y0 = std::min(2 * y, height - 1), y1 = std::min(2 * y + 1, height - 1);
-        for (int x = 0; x < level.width; ++x) {
-            int x0 = std::min(2 * x, width - 1), x1 = std::min(2 * x + 1, width - 1);
-            const std::uint8_t *a = at(x0, y0), *b = at(x1, y0), *c = at(x0, y1), *d = at(x1, y1);
-            std::uint8_t* out = &level.rgba[(static_cast<size_t>(y) * level.width + x) * 4];
-            for (int k = 0; k < 4; ++k)
-                out[k] = static_cast<std::uint8_t>((a[k] + b[k] + c[k] + d[k] + 2) / 4);
-        }
+        const std::uint8_t* a = rgba + static_cast<size_t>(2 * y) * down;
+        const std::uint8_t* c = a + down;
+        std::uint8_t* out = row.get();
+        std::uint8_t* const end = out + below;
+        for (; out < end; out += 4, a += 2 * right, c += 2 * right)
+            for (size_t k = 0; k < 4; ++k)
+                out[k] =
+                    static_cast<std::uint8_t>((a[k] + a[right + k] + c[k] + c[right + k] + 2) >> 2);
+        level.rgba.insert(level.rgba.end(), row.get(), end);
     }
     return level;
 }

@@ -39,9 +39,10 @@ unsigned TextureCache::Get(const std::shared_ptr<Texture>& texture) {
         Upload(*texture, it->second.id);
         it->second.revision = texture->Revision();
         const std::vector<std::uint8_t>& rgba = texture->Pixels();
-        bool isOpaque = true;
-        for (size_t i = 3; i < rgba.size() && isOpaque; i += 4) isOpaque = rgba[i] == 255;
-        it->second.isOpaque = isOpaque;
+        const std::uint8_t* alpha = rgba.data() + 3;
+        const std::uint8_t* end = rgba.data() + rgba.size();
+        while (alpha < end && *alpha == 255) alpha += 4;
+        it->second.isOpaque = alpha >= end;
     }
     return it->second.id;
 }
