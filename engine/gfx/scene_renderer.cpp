@@ -98,6 +98,15 @@ void SceneRenderer::StartCompiles() {
         });
     // Sent now, so GL starts on them while the caller goes on.
     glFlush();
+    hasStartedCompiles_ = true;
+}
+
+void SceneRenderer::FinishStartedCompiles() {
+    hasStartedCompiles_ = false;
+    ForEachBuiltin([&](ShaderProgram& program, const char*, const char*, const char*) {
+        if (program.IsPending()) IsBuilt(program);
+        return false;
+    });
 }
 
 bool SceneRenderer::IsBuilt(ShaderProgram& program) {
@@ -121,6 +130,9 @@ bool SceneRenderer::IsBuilt(ShaderProgram& program) {
 void SceneRenderer::Render(Scene& scene, int width, int height) {
     stats_ = {};
     if (!Initialize() || width <= 0 || height <= 0) return;
+    // Checked before anything is drawn: a check after a draw waits for GL to finish that
+    // draw as well (under WebGL, for the GPU process to get through the whole queue).
+    if (hasStartedCompiles_) FinishStartedCompiles();
     const auto started = std::chrono::steady_clock::now();
     GLint target = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);

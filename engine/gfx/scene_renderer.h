@@ -154,6 +154,8 @@ class SceneRenderer {
     // returns true.
     template <class Visit>
     void ForEachBuiltin(Visit&& visit);
+    // Checks every program StartCompiles() handed to GL.
+    void FinishStartedCompiles();
     // What a renderer draws with: its material, or a default one of its shader.
     Material* MaterialOf(Renderer& renderer);
     void ApplyBlend(bool isTransparent, const Material& material);
@@ -161,6 +163,7 @@ class SceneRenderer {
     SceneRendererDesc desc_;
     bool isReady_ = false;
     bool triedInit_ = false;
+    bool hasStartedCompiles_ = false;
     ShaderProgram standard_, toon_, outline_, unlit_, ui_, uiPlain_, uiGlyph_, shadow_, copy_,
         picture_;
     MeshCache meshes_;
