@@ -207,14 +207,21 @@
     },
   };
 
+  // The data file's download as the runtime reports it, for the progress bar. The hook
+  // goes once the data is in: while the runtime has one, it starts the game a timer
+  // later than it could, and that wait is a frame or two of a slow phone's start.
+  function setStatus(text) {
+    const m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
+    if (!m) return;
+    progress.value = Number(m[1]) / Number(m[2]);
+    if (Number(m[1]) >= Number(m[2])) delete window.Module.setStatus;
+  }
+
   window.Module = {
     canvas: document.getElementById('canvas'),
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
-    setStatus: (text) => {
-      const m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
-      if (m) progress.value = Number(m[1]) / Number(m[2]);
-    },
+    setStatus,
     onAbort: (what) => showOverlay('The game stopped (' + what + '). Tap to reload.', true),
     faceslingNotice: notice,
     faceslingOfferPicture: offerPicture,
