@@ -154,6 +154,57 @@ test('page faults', {skip: missing || false, timeout: 300000}, async (t) => {
     await context.close();
   });
 
+  // A browser whose shader compiler turns down the fragment stages whose source holds
+  // `marker` (every one when it is empty).
+  const refuseFragmentStages = (marker) => {
+    const P = WebGL2RenderingContext.prototype;
+    const refused = new WeakSet();
+    const compile = P.compileShader;
+    P.compileShader = function (shader) {
+      compile.call(this, shader);
+      const isFragment = this.getShaderParameter(shader, this.SHADER_TYPE) === this.FRAGMENT_SHADER;
+      if (isFragment && this.getShaderSource(shader).includes(marker)) refused.add(shader);
+    };
+    const shaderParameter = P.getShaderParameter;
+    P.getShaderParameter = function (shader, name) {
+      if (name === this.COMPILE_STATUS && refused.has(shader)) return false;
+      return shaderParameter.call(this, shader, name);
+    };
+    const programParameter = P.getProgramParameter;
+    P.getProgramParameter = function (program, name) {
+      const isRefused = name === this.LINK_STATUS &&
+                        (this.getAttachedShaders(program) || []).some((s) => refused.has(s));
+      return isRefused ? false : programParameter.call(this, program, name);
+    };
+  };
+
+  await t.test('shaders the browser will not compile: the page says so and the log names the stage', async () => {
+    const {context, page, log} = await web.openPhonePage(browser, {initScript: [refuseFragmentStages, '']});
+    await page.goto(server.url);
+    const overlay = page.locator('#overlay');
+    await overlay.waitFor({state: 'visible', timeout: 60000});
+    assert.match(await overlay.innerText(), /shaders did not compile/i);
+    assert.ok(log.some((l) => /Shader 'UIPlain': fragment stage failed to compile/.test(l)),
+              'console:\n' + log.join('\n'));
+    assert.equal(await page.evaluate(() => window.faceslingFirstFrameMs), null, 'nothing is drawn');
+    await context.close();
+  });
+
+  await t.test('one 3D shader refused, checked ahead of its first use: logged once, the game plays on', async () => {
+    // The toon shader is handed to GL with the rest at the start and checked before the
+    // first frame, long before the head that uses it is drawn.
+    const {context, page, log} = await web.openPhonePage(browser, {initScript: [refuseFragmentStages, 'uBands']});
+    await page.goto(server.url);
+    await web.waitForFirstFrame(page);
+    const refused = (l) => /Shader 'Toon': fragment stage failed to compile/.test(l);
+    assert.ok(log.some(refused), 'console:\n' + log.join('\n'));
+    await web.waitForProbe(page, (q) => q.state === 'play', 'play to begin', 90000);
+    await web.nextFrames(page, 10);
+    assert.equal(log.filter(refused).length, 1, 'not compiled and logged again every frame');
+    assert.equal(await page.locator('#overlay').isVisible(), false);
+    await context.close();
+  });
+
   await t.test('graphics context lost for good: a clear message, and a tap reloads', async () => {
     const {context, page, log} = await web.openPhonePage(browser);
     await page.goto(server.url);

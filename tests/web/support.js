@@ -83,11 +83,12 @@ export async function startSite(t) {
 }
 
 // A phone-sized touch page with the service worker kept out, its console collected and
-// a CDP session for touches. `initScript` runs in the page before the game does.
+// a CDP session for touches. `initScript` (a function, or [function, argument]) runs in
+// the page before the game does.
 export async function openPhonePage(browser, {initScript} = {}) {
   const context = await browser.newContext({...phone, serviceWorkers: 'block'});
   const page = await context.newPage();
-  if (initScript) await page.addInitScript(initScript);
+  if (initScript) await page.addInitScript(...[].concat(initScript));
   const log = watchConsole(page);
   const cdp = await context.newCDPSession(page);
   return {context, page, log, cdp};
