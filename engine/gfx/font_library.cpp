@@ -76,12 +76,14 @@ void FontLibrary::Upload(Baked& baked) {
     const GlyphAtlas& atlas = *baked.atlas;
     glBindTexture(GL_TEXTURE_2D, baked.texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (atlas.Width() == baked.uploadedWidth && atlas.Height() == baked.uploadedHeight)
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, atlas.Width(), atlas.Height(), GL_RED,
-                        GL_UNSIGNED_BYTE, atlas.Pixels().data());
-    else
+    if (atlas.Width() != baked.uploadedWidth || atlas.Height() != baked.uploadedHeight)
         glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.Width(), atlas.Height(), 0, GL_RED,
-                     GL_UNSIGNED_BYTE, atlas.Pixels().data());
+                     GL_UNSIGNED_BYTE, nullptr);
+    // Only the rows that hold glyphs: nothing samples below them, and a title's atlas is a
+    // megabyte of which its letters fill a third or so.
+    if (atlas.UsedHeight() > 0)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, atlas.Width(), atlas.UsedHeight(), GL_RED,
+                        GL_UNSIGNED_BYTE, atlas.Pixels().data());
     baked.uploadedRevision = atlas.Revision();
     baked.uploadedWidth = atlas.Width();
     baked.uploadedHeight = atlas.Height();

@@ -1,6 +1,7 @@
 #include "engine/gfx/glyph_atlas.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 #include <fmt/format.h>
@@ -106,8 +107,12 @@ bool GlyphAtlas::Reset(int side) {
     if (packer_->isOpen) stbtt_PackEnd(&packer_->context);
     packer_->isOpen = false;
     width_ = height_ = 0;
-    pixels_.reset(new (std::nothrow) std::uint8_t[static_cast<size_t>(side) * side]());
-    if (!pixels_ || !stbtt_PackBegin(&packer_->context, pixels_.get(), side, side, 0, 2, nullptr)) {
+    // Not zeroed here: Pack() clears rows as glyphs come to need them, and a title's
+    // letters fill a fifth of the rows of its atlas.
+    pixels_.reset(new (std::nothrow) std::uint8_t[static_cast<size_t>(side) * side]);
+    usedHeight_ = 0;
+    if (!pixels_ ||
+        !stbtt_PackBegin(&packer_->context, pixels_.get(), side, side, 0, kPadding, nullptr)) {
         pixels_.reset();
         return false;
     }
@@ -128,7 +133,27 @@ bool GlyphAtlas::Pack(const std::vector<int>& slots) {
     range.array_of_unicode_codepoints = codePoints.data();
     range.num_chars = static_cast<int>(slots.size());
     range.chardata_for_range = packed.data();
-    int isComplete = stbtt_PackFontRanges(&packer_->context, fontData_.data(), 0, &range, 1);
+    // Placed first, then drawn: the rows down to the lowest place (and a padding below
+    // it, which filtering at a glyph's edge reads) are cleared in between.
+    stbtt_fontinfo info{};
+    stbtt_InitFont(&info, fontData_.data(), stbtt_GetFontOffsetForIndex(fontData_.data(), 0));
+    std::vector<stbrp_rect> rects(slots.size());
+    const int count =
+        stbtt_PackFontRangesGatherRects(&packer_->context, &info, &range, 1, rects.data());
+    stbtt_PackFontRangesPackRects(&packer_->context, rects.data(), count);
+    int bottom = usedHeight_;
+    for (int i = 0; i < count; ++i)
+        if (rects[static_cast<size_t>(i)].was_packed)
+            bottom = std::max(bottom, rects[static_cast<size_t>(i)].y +
+                                          rects[static_cast<size_t>(i)].h + kPadding);
+    bottom = std::min(bottom, height_);
+    if (bottom > usedHeight_) {
+        std::memset(pixels_.get() + static_cast<size_t>(usedHeight_) * width_, 0,
+                    static_cast<size_t>(bottom - usedHeight_) * width_);
+        usedHeight_ = bottom;
+    }
+    int isComplete =
+        stbtt_PackFontRangesRenderIntoRects(&packer_->context, &info, &range, 1, rects.data());
     for (size_t i = 0; i < slots.size(); ++i) {
         stbtt_aligned_quad q;
         float x = 0, y = 0;

@@ -47,9 +47,11 @@ class GlyphAtlas {
     float LineHeight() const { return lineHeight_; }
     int Width() const { return width_; }
     int Height() const { return height_; }
-    // Rows top to bottom.
+    // The rows from the top that hold glyphs (with their padding); the rest are empty.
+    int UsedHeight() const { return usedHeight_; }
+    // Those rows, top to bottom.
     std::span<const std::uint8_t> Pixels() const {
-        return {pixels_.get(), static_cast<size_t>(width_) * static_cast<size_t>(height_)};
+        return {pixels_.get(), static_cast<size_t>(width_) * static_cast<size_t>(usedHeight_)};
     }
     // Moves whenever Pixels() or the size change (characters baked, atlas grown).
     std::uint64_t Revision() const { return revision_; }
@@ -69,6 +71,7 @@ class GlyphAtlas {
     };
     struct Packer;
     static constexpr int kCovered = 95 + 96;  // 32..126 and 160..255
+    static constexpr int kPadding = 2;        // empty texels around each glyph
 
     GlyphAtlas();
     static int SlotOf(std::uint32_t codePoint);  // -1 when not covered
@@ -92,7 +95,8 @@ class GlyphAtlas {
     float ascent_ = 0.0f;
     int width_ = 0;
     int height_ = 0;
-    // Not a vector: a fresh atlas is zeroed with one memset rather than byte by byte.
+    int usedHeight_ = 0;
+    // Width x height bytes, of which the first usedHeight_ rows are set.
     std::unique_ptr<std::uint8_t[]> pixels_;
     std::array<Glyph, kCovered> glyphs_{};
     std::uint64_t revision_ = 0;

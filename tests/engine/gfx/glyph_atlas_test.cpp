@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "engine/gfx/glyph_atlas.h"
 #include "engine/log/log.h"
 
@@ -65,6 +68,38 @@ int InkUnder(const GlyphAtlas& atlas, const GlyphQuad& q) {
              x < static_cast<int>(q.uvMax.x * atlas.Width()); ++x)
             ink += atlas.Pixels()[static_cast<size_t>(y) * atlas.Width() + x] > 128 ? 1 : 0;
     return ink;
+}
+
+TEST_F(GlyphAtlasTest, RowsItHandsOutAreClearOutsideTheGlyphs) {
+    // A new atlas is not cleared up front, only as glyphs reach its rows: the rows it
+    // hands out (for upload) reach below its lowest glyph, which filtering at the glyph's
+    // edge reads, and hold nothing but the glyphs.
+    auto atlas =
+        GlyphAtlas::Load(std::string(FACESLING_ASSETS_DIR) + "/Fonts/DejaVuSans.ttf", 32.0f);
+    ASSERT_NE(atlas, nullptr);
+    std::vector<GlyphQuad> quads;
+    for (const char* text : {"Ag", "xyz!", "WQ|j"}) {  // three bakes
+        TextLayout layout = atlas->Layout(text, 0.0f);
+        quads.insert(quads.end(), layout.quads.begin(), layout.quads.end());
+    }
+    const int w = atlas->Width(), rows = atlas->UsedHeight();
+    ASSERT_GT(rows, 0);
+    ASSERT_LE(rows, atlas->Height());
+    ASSERT_EQ(atlas->Pixels().size(), static_cast<size_t>(w) * rows);
+    std::vector<bool> isGlyph(static_cast<size_t>(w) * rows, false);
+    for (const GlyphQuad& q : quads) {
+        EXPECT_GT(InkUnder(*atlas, q), 0);
+        const int x0 = static_cast<int>(std::lround(q.uvMin.x * w));
+        const int x1 = static_cast<int>(std::lround(q.uvMax.x * w));
+        const int y0 = static_cast<int>(std::lround(q.uvMax.y * atlas->Height()));
+        const int y1 = static_cast<int>(std::lround(q.uvMin.y * atlas->Height()));
+        ASSERT_LE(y1 + 1, rows) << "the row below a glyph, which filtering reads, is handed out";
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) isGlyph[static_cast<size_t>(y) * w + x] = true;
+    }
+    int stray = 0;
+    for (size_t i = 0; i < isGlyph.size(); ++i) stray += !isGlyph[i] && atlas->Pixels()[i] != 0;
+    EXPECT_EQ(stray, 0) << "texels outside every glyph that are not clear";
 }
 
 TEST_F(GlyphAtlasTest, BakesCharactersOnlyWhenTextFirstNeedsThem) {
