@@ -60,6 +60,8 @@ void BM_GameSceneFrame(benchmark::State& state) {
     rd.renderScale = isScaleChosen ? 0.0f : 1.0f;
     // To compare with every item drawn each frame: FACESLING_BENCH_NO_STILL_LAYER=1
     rd.keepsStillLayer = std::getenv("FACESLING_BENCH_NO_STILL_LAYER") == nullptr;
+    // And with every canvas model drawn each frame: FACESLING_BENCH_NO_CANVAS_PICTURES=1
+    rd.keepsCanvasPictures = std::getenv("FACESLING_BENCH_NO_CANVAS_PICTURES") == nullptr;
     SceneRenderer renderer(rd);
     Scene& scene = session->GetScene();
     bool isDrawing = false;
