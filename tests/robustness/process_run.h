@@ -34,8 +34,15 @@ inline std::string ReadText(const std::string& path) {
 // comes through pipes, which the limit does not touch.
 inline ProcessResult RunProcess(const std::vector<std::string>& args,
                                 std::optional<rlim_t> maxFileBytes = std::nullopt) {
+    // Made before the fork: a child of a threaded test may not allocate before exec (a
+    // lock another thread held at the fork stays held in the child forever).
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    // Close-on-exec, so a game started from another thread does not keep these pipes
+    // open; dup2 clears it on the child's own stdout and stderr.
     int out[2], err[2];
-    if (::pipe(out) != 0 || ::pipe(err) != 0) return {};
+    if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) return {};
     pid_t pid = ::fork();
     if (pid == 0) {
         ::dup2(out[1], 1);
@@ -47,9 +54,6 @@ inline ProcessResult RunProcess(const std::vector<std::string>& args,
             rlimit limit{*maxFileBytes, *maxFileBytes};
             ::setrlimit(RLIMIT_FSIZE, &limit);
         }
-        std::vector<char*> argv;
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }
