@@ -62,6 +62,8 @@ void BM_GameSceneFrame(benchmark::State& state) {
     rd.keepsStillLayer = std::getenv("FACESLING_BENCH_NO_STILL_LAYER") == nullptr;
     // And with every canvas model drawn each frame: FACESLING_BENCH_NO_CANVAS_PICTURES=1
     rd.keepsCanvasPictures = std::getenv("FACESLING_BENCH_NO_CANVAS_PICTURES") == nullptr;
+    // And with each pass handed to the software GL whole: FACESLING_BENCH_NO_HAND_OVER=1
+    rd.handsOverEachDraw = std::getenv("FACESLING_BENCH_NO_HAND_OVER") == nullptr;
     SceneRenderer renderer(rd);
     Scene& scene = session->GetScene();
     bool isDrawing = false;

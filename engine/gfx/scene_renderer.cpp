@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "engine/gfx/gl.h"
+#include "engine/gfx/gl_driver.h"
 #include "engine/gfx/render_target.h"
 #include "engine/gfx/scene_renderer_internal.h"
 #include "engine/gfx/shader_sources.h"
@@ -56,7 +57,12 @@ bool SceneRenderer::Initialize() {
     // milliseconds a program, and a menu needs none of the 3D ones).
     isReady_ = IsBuilt(uiPlain_);
     if (!isReady_) Log::Error("Renderer: built-in shaders failed; nothing will be drawn");
+    isHandingOver_ = desc_.handsOverEachDraw && GlDriver::Current().isSoftware;
     return isReady_;
+}
+
+void SceneRenderer::HandOver() {
+    if (isHandingOver_) glFlush();
 }
 
 namespace {
@@ -285,6 +291,8 @@ void SceneRenderer::DrawShadowMap(FrameLists& lists, const Light& light) {
     }
     glBindVertexArray(0);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    // Drawn while the scene's first draws are set up, up to the first that reads the map.
+    HandOver();
     hasShadows_ = true;
 }
 
@@ -410,6 +418,7 @@ void SceneRenderer::StretchScaled(ScaledPass& pass) {
     const Vec3 corners[4] = {{x0, y0, 0}, {x0, y1, 0}, {x1, y1, 0}, {x1, y0, 0}};
     quads_.Add(corners, {from[0] / tw, from[1] / th}, {from[2] / tw, from[3] / th}, Color::White());
     quads_.Flush();
+    HandOver();
     // Unbound, so that no later draw into the target can sample what it writes.
     glBindTexture(GL_TEXTURE_2D, 0);
     glEnable(GL_SCISSOR_TEST);
@@ -555,6 +564,7 @@ void SceneRenderer::DrawOne(DrawItem& item, const CameraView& view) {
     } else if (dynamic_cast<TextLabel*>(&r)) {
         DrawTextLabel(r, *item.material, view);
     }
+    HandOver();
 }
 
 Material* SceneRenderer::MaterialOf(Renderer& renderer) {

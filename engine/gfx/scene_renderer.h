@@ -51,6 +51,10 @@ struct SceneRendererDesc {
     bool keepsStillLayer = true;
     // Canvas models that stay still are drawn once into a picture and copied from it.
     bool keepsCanvasPictures = true;
+    // Under a GL drawn by the CPU, each draw is handed over as soon as it is made, so the
+    // raster threads draw it while this thread sets up the next one instead of waiting
+    // for the whole pass. A GPU driver is left to batch as it likes.
+    bool handsOverEachDraw = true;
 };
 
 struct RenderStats {
@@ -129,6 +133,8 @@ class SceneRenderer {
     // The canvas model at `index` of the canvas's entries, if this camera draws it.
     void DrawUiModel(const FrameLists& lists, size_t index, const CameraView& view);
     void DrawOne(DrawItem& item, const CameraView& view);
+    // Starts a software GL on what has been drawn so far (see handsOverEachDraw).
+    void HandOver();
     void DrawMesh(Renderer& renderer, const std::shared_ptr<Mesh>& mesh, Material& material,
                   const CameraView& view);
     void DrawSprite(Renderer& renderer, Material& material, const CameraView& view);
@@ -163,6 +169,7 @@ class SceneRenderer {
     SceneRendererDesc desc_;
     bool isReady_ = false;
     bool triedInit_ = false;
+    bool isHandingOver_ = false;  // handsOverEachDraw, and the GL is a software one
     bool hasStartedCompiles_ = false;
     ShaderProgram standard_, toon_, outline_, unlit_, ui_, uiPlain_, uiGlyph_, shadow_, copy_,
         picture_;
