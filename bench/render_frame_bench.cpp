@@ -135,6 +135,8 @@ void BM_RenderFrame(benchmark::State& state) {
         SceneRendererDesc rd;
         rd.assetsRoot = FACESLING_ASSETS_DIR;
         rd.shadows = state.range(1) != 0;
+        // To compare with each pass handed to a software GL whole: FACESLING_BENCH_NO_HAND_OVER=1
+        rd.handsOverEachDraw = std::getenv("FACESLING_BENCH_NO_HAND_OVER") == nullptr;
         SceneRenderer renderer(rd);
         Scene scene;
         BuildScene(scene, width, height);
@@ -163,6 +165,9 @@ BENCHMARK(BM_RenderFrame)
     ->ArgsProduct({{0, 4}, {1, 0}})
     ->ArgNames({"msaa", "shadows"})
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(2.0);
+    ->MinTime(2.0)
+    // By the wall clock: GL draws on threads of its own, so this thread's CPU time
+    // would ask for ever more frames as less of the work is left to it.
+    ->UseRealTime();
 
 }  // namespace

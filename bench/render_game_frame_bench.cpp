@@ -126,6 +126,9 @@ BENCHMARK(BM_GameSceneFrame)
                     static_cast<int>(Moment::AimResting)},
                    {0, 1}})
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(2.0);
+    ->MinTime(2.0)
+    // By the wall clock: GL draws on threads of its own, so this thread's CPU time
+    // would ask for ever more frames as less of the work is left to it.
+    ->UseRealTime();
 
 }  // namespace
