@@ -115,8 +115,11 @@ class SceneRenderer {
                                const int box[4], const RenderTarget& target);
     std::uint64_t StillSceneKey(const Camera& camera, const CameraView& view, const int box[4],
                                 const RenderTarget& target) const;
-    // The light and shadow state every lit mesh's pixels depend on.
-    std::uint64_t StillLightKey() const;
+    // Everything an item's own pixels come from, bit for bit.
+    static std::uint64_t ExactItemKey(const DrawItem& item);
+    // The light state a lit mesh's pixels depend on; `withShadowMap`, the shadow map's
+    // place and contents too.
+    std::uint64_t LightKey(bool withShadowMap) const;
     bool IsOutlined(const DrawItem& item);
     // `isDepthFresh`: the canvas's depth and stencil hold nothing drawn before it.
     void DrawUi(const FrameLists& lists, const CameraView& view, bool isDepthFresh);

@@ -15,10 +15,6 @@ namespace engine {
 
 namespace {
 
-Color ToLinear(Color c) {
-    return {std::pow(c.r, 2.2f), std::pow(c.g, 2.2f), std::pow(c.b, 2.2f), c.a};
-}
-
 Vec3 Rgb(Color c) {
     return {c.r, c.g, c.b};
 }
@@ -112,10 +108,11 @@ void SceneRenderer::SetLitUniforms(ShaderProgram& p, const Renderer& renderer,
     p.Set("uHasTexture", isPerPixel ? 1 : 0);
     if (!isPerPixel) p.Set("uAlbedo", LinearAlbedo(m.MainColor(), shift));
     p.Set("uLightDir", lightDirection_);
-    p.Set("uLightColor", Rgb(ToLinear(lightColor_)));
+    p.Set("uLightColor", Rgb(Color::DisplayToLinear(lightColor_)));
     // Without a light everything shows its own colour.
-    Color ambient = lightColor_.r + lightColor_.g + lightColor_.b > 0.0f ? ToLinear(desc_.ambient)
-                                                                         : Color::White();
+    Color ambient = lightColor_.r + lightColor_.g + lightColor_.b > 0.0f
+                        ? Color::DisplayToLinear(desc_.ambient)
+                        : Color::White();
     p.Set("uAmbient", Rgb(ambient));
     p.Set("uCameraPos", view.position);
     p.Set("uReceiveShadows", hasShadows_ && renderer.ReceivesShadows() ? 1 : 0);

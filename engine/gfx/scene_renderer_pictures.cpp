@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/gfx/frame_fingerprint.h"
 #include "engine/gfx/gl.h"
 #include "engine/gfx/scene_renderer.h"
 #include "engine/gfx/scene_renderer_internal.h"
@@ -54,15 +53,6 @@ PictureBox Union(const PictureBox& a, const PictureBox& b) {
     int left = std::min(a.x, b.x), bottom = std::min(a.y, b.y);
     int right = std::max(a.x + a.w, b.x + b.w), top = std::max(a.y + a.h, b.y + b.h);
     return {left, bottom, right - left, top - bottom};
-}
-
-template <class T>
-void Add(Fnv1a& h, const T& v) {
-    h.Value(v);
-}
-
-void Add(Fnv1a& h, const Mat4& m) {
-    h.Bytes(m.m, sizeof m.m);
 }
 
 }  // namespace
@@ -170,27 +160,15 @@ std::uint64_t SceneRenderer::PictureKey(const FrameLists& lists, const PictureGr
     Fnv1a h;
     for (size_t i = group.first; i <= group.last; ++i) {
         const DrawItem& item = lists.ui[i].item;
-        Renderer& renderer = *item.renderer;
-        Add(h, DrawnComponentDigest(renderer));
-        // The digest rounds places; a picture must match to the last bit.
-        Add(h, renderer.GetTransform().LocalToWorld());
-        const bool isShadowed = DependsOnShadowMap(item);
-        Add(h, isShadowed);
-        if (isShadowed) {
-            Add(h, lightViewProj_);
-            Add(h, shadowRevision_);
-            Add(h, shadowStrength_);
-            Add(h, shadowMap_.Size());
-        }
+        h.Value(ExactItemKey(item));
+        // Only a model the shadow map reaches changes with it.
+        h.Value(LightKey(DependsOnShadowMap(item)));
     }
-    Add(h, view.viewProjection);
-    Add(h, view.position);
-    Add(h, group.viewport);
-    Add(h, frameWidth_);
-    Add(h, frameHeight_);
-    Add(h, lightDirection_);
-    Add(h, lightColor_);
-    Add(h, desc_.ambient);
+    h.Value(view.viewProjection);
+    h.Value(view.position);
+    h.Value(group.viewport);
+    h.Value(frameWidth_);
+    h.Value(frameHeight_);
     return h.Result();
 }
 

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/gfx/frame_fingerprint.h"
 #include "engine/gfx/gl.h"
 #include "engine/gfx/render_target.h"
 #include "engine/gfx/scene_renderer.h"
@@ -12,50 +11,12 @@
 #include "engine/gfx/still_split.h"
 #include "engine/math/fnv1a.h"
 #include "engine/render/camera.h"
-#include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_label.h"
-#include "engine/render/texture.h"
 
 namespace engine {
 
 namespace {
-
-void AddMatrix(Fnv1a& h, const Mat4& m) {
-    h.Bytes(m.m, sizeof m.m);
-}
-
-void AddVec(Fnv1a& h, Vec3 v) {
-    h.Value(v.x);
-    h.Value(v.y);
-    h.Value(v.z);
-}
-
-void AddColor(Fnv1a& h, Color c) {
-    h.Value(c.r);
-    h.Value(c.g);
-    h.Value(c.b);
-    h.Value(c.a);
-}
-
-// Everything one item's pixels come from that is its own: the component's digest, and,
-// bit for bit, the model matrix and mesh revision the draw reads (the digest rounds
-// places, and a skinned mesh's posed copy is the renderer's).
-std::uint64_t ItemKey(Renderer& renderer, const Material* material, const Mesh* mesh) {
-    Fnv1a h;
-    h.Value(DrawnComponentDigest(renderer));
-    AddMatrix(h, renderer.GetTransform().LocalToWorld());
-    h.Value(reinterpret_cast<std::uintptr_t>(material));
-    h.Value(reinterpret_cast<std::uintptr_t>(mesh));
-    if (mesh) h.Value(mesh->Revision());
-    // A sprite's own picture, which the digest names but does not read.
-    if (auto* sprite = dynamic_cast<SpriteRenderer*>(&renderer); sprite && sprite->GetSprite())
-        if (const auto& texture = sprite->GetSprite()->GetTexture()) {
-            h.Value(reinterpret_cast<std::uintptr_t>(texture.get()));
-            h.Value(texture->Revision());
-        }
-    return h.Result();
-}
 
 // The viewport pixels and the depths along the camera's forward that world points
 // cover, with a pixel of rounding; false when a point lies behind the eye.
@@ -115,29 +76,16 @@ bool SceneRenderer::IsOutlined(const DrawItem& item) {
 std::uint64_t SceneRenderer::StillSceneKey(const Camera& camera, const CameraView& view,
                                            const int box[4], const RenderTarget& target) const {
     Fnv1a h;
-    AddMatrix(h, view.view);
-    AddMatrix(h, view.projection);
-    AddVec(h, view.position);
-    AddVec(h, view.right);
-    AddVec(h, view.up);
+    h.Value(view.view);
+    h.Value(view.projection);
+    h.Value(view.position);
+    h.Value(view.right);
+    h.Value(view.up);
     h.Value(view.cullingMask);
-    AddColor(h, camera.backgroundColor);
+    h.Value(camera.backgroundColor);
     for (int i = 0; i < 4; ++i) h.Value(box[i]);
     h.Value(target.Width());
     h.Value(target.Height());
-    return h.Result();
-}
-
-std::uint64_t SceneRenderer::StillLightKey() const {
-    Fnv1a h;
-    h.Value(hasShadows_);
-    AddMatrix(h, lightViewProj_);
-    AddVec(h, lightDirection_);
-    AddColor(h, lightColor_);
-    h.Value(shadowStrength_);
-    AddColor(h, desc_.ambient);
-    h.Value(shadowMap_.Size());
-    h.Value(shadowRevision_);
     return h.Result();
 }
 
@@ -156,14 +104,14 @@ void SceneRenderer::DrawThroughStillLayer(const Camera& camera, std::vector<Draw
     for (DrawItem& item : transparent) order.push_back({&item, true});
 
     const std::uint64_t sceneKey = StillSceneKey(camera, view, box, target);
-    const std::uint64_t lightKey = StillLightKey();
+    const std::uint64_t lightKey = LightKey(true);
     std::vector<StillCandidate> candidates(order.size());
     std::vector<std::uint64_t> keys(order.size());
     int outlined = 0;
     for (size_t i = 0; i < order.size(); ++i) {
         const DrawItem& item = *order[i].item;
         StillCandidate& c = candidates[i];
-        keys[i] = ItemKey(*item.renderer, item.material, item.mesh.get());
+        keys[i] = ExactItemKey(item);
         // Lit meshes also show the light and the shadow map; unlit things do not.
         if (item.mesh && &ProgramFor(*item.material) != &unlit_) {
             Fnv1a lit;
