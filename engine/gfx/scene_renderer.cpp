@@ -161,7 +161,8 @@ void SceneRenderer::Render(Scene& scene, int width, int height) {
         float k = light->intensity;
         lightColor_ = {light->color.r * k, light->color.g * k, light->color.b * k, 1.0f};
         shadowStrength_ = std::clamp(light->shadowStrength, 0.0f, 1.0f);
-        if (desc_.shadows && light->castsShadows && lists.hasCasters) DrawShadowMap(lists, *light);
+        if (desc_.shadows && light->castsShadows && lists.hasCasters)
+            DrawShadowMap(lists, *light, pass.target ? pass.scale : 1.0f);
     }
 
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
@@ -251,9 +252,12 @@ void SceneRenderer::Collect(SceneObject& object, bool underCanvas, FrameLists& l
     for (size_t i = 0; i < object.ChildCount(); ++i) Collect(object.Child(i), underCanvas, lists);
 }
 
-void SceneRenderer::DrawShadowMap(FrameLists& lists, const Light& light) {
-    bool isFresh = shadowMap_.Size() != desc_.shadowMapSize;
-    if (!shadowMap_.Ensure(desc_.shadowMapSize)) return;
+void SceneRenderer::DrawShadowMap(FrameLists& lists, const Light& light, float renderScale) {
+    // As many texels per drawn pixel at any render scale: a finer map would be sampled
+    // only to be filtered away, at the cost of drawing it.
+    const int size = std::max(64, static_cast<int>(std::lround(desc_.shadowMapSize * renderScale)));
+    bool isFresh = shadowMap_.Size() != size;
+    if (!shadowMap_.Ensure(size)) return;
     lightViewProj_ = ShadowMap::FitLight(lightDirection_, lists.casterMin, lists.casterMax,
                                          lists.boundsMin, lists.boundsMax);
     if (!IsBuilt(shadow_)) return;

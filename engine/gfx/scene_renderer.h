@@ -41,8 +41,8 @@ class Text;
 struct SceneRendererDesc {
     std::filesystem::path assetsRoot = "assets";  // fonts are read from here
     bool shadows = true;
-    int shadowMapSize = ShadowMap::kDefaultSize;
-    Color ambient{0.50f, 0.50f, 0.55f, 1.0f};  // display-space colour of the shadowed side
+    int shadowMapSize = ShadowMap::kDefaultSize;  // at full size; it shrinks with the scale
+    Color ambient{0.50f, 0.50f, 0.55f, 1.0f};     // display-space colour of the shadowed side
     // The 3D scene's share of the framebuffer per side, 0.5..1; 0 = chosen from the
     // measured draw times (each frame then waits for GL to finish, to time it).
     float renderScale = 1.0f;
@@ -100,7 +100,8 @@ class SceneRenderer {
 
   private:
     void Collect(SceneObject& object, bool underCanvas, FrameLists& lists);
-    void DrawShadowMap(FrameLists& lists, const Light& light);
+    // `renderScale`: the share of the framebuffer the 3D scene draws at this frame.
+    void DrawShadowMap(FrameLists& lists, const Light& light, float renderScale);
     // `isLast`: no camera draws after this one in the frame.
     void DrawCamera(Camera& camera, FrameLists& lists, int width, int height, ScaledPass& pass,
                     bool isLast);

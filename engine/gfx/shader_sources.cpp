@@ -4,79 +4,80 @@ namespace engine::shader_sources {
 
 namespace {
 // Shared by the lit fragment shaders: HSV shift, gamma, shadow lookup, light terms.
-#define FACESLING_LIT_COMMON                                                          \
-    "in vec3 vWorldPos;\n"                                                            \
-    "in vec3 vNormal;\n"                                                              \
-    "in vec2 vUv;\n"                                                                  \
-    "in vec4 vColor;\n"                                                               \
-    "in vec4 vLightPos;\n"                                                            \
-    "out vec4 fragColor;\n"                                                           \
-    "uniform vec4 uColor;\n"                                                          \
-    "uniform sampler2D uMainTex;\n"                                                   \
-    "uniform vec3 uHsv;\n"                                                            \
-    "uniform vec3 uLightDir;\n"                                                       \
-    "uniform vec3 uLightColor;\n"                                                     \
-    "uniform vec3 uAmbient;\n"                                                        \
-    "uniform vec3 uCameraPos;\n"                                                      \
-    "uniform sampler2DShadow uShadowMap;\n"                                           \
-    "uniform int uReceiveShadows;\n"                                                  \
-    "uniform float uShadowStrength;\n"                                                \
-    "uniform vec2 uShadowTexel;\n"                                                    \
-    "uniform float uGlossiness;\n"                                                    \
-    "uniform float uSpecular;\n"                                                      \
-    "uniform int uHasTexture;\n"                                                      \
-    "uniform vec3 uAlbedo;\n"                                                         \
-    "vec3 RgbToHsv(vec3 c) {\n"                                                       \
-    "    vec4 K = vec4(0.0, -1.0 / 3.0, 2.0 / 3.0, -1.0);\n"                          \
-    "    vec4 p = mix(vec4(c.bg, K.wz), vec4(c.gb, K.xy), step(c.b, c.g));\n"         \
-    "    vec4 q = mix(vec4(p.xyw, c.r), vec4(c.r, p.yzx), step(p.x, c.r));\n"         \
-    "    float d = q.x - min(q.w, q.y);\n"                                            \
-    "    float e = 1.0e-10;\n"                                                        \
-    "    return vec3(abs(q.z + (q.w - q.y) / (6.0 * d + e)), d / (q.x + e), q.x);\n"  \
-    "}\n"                                                                             \
-    "vec3 HsvToRgb(vec3 c) {\n"                                                       \
-    "    vec3 p = abs(fract(c.xxx + vec3(1.0, 2.0 / 3.0, 1.0 / 3.0)) * 6.0 - 3.0);\n" \
-    "    return c.z * mix(vec3(1.0), clamp(p - 1.0, 0.0, 1.0), c.y);\n"               \
-    "}\n"                                                                             \
-    "vec3 ApplyHsv(vec3 c) {\n"                                                       \
-    "    if (uHsv == vec3(0.0, 1.0, 1.0)) return c;\n"                                \
-    "    vec3 hsv = RgbToHsv(c);\n"                                                   \
-    "    hsv.x = fract(hsv.x + uHsv.x);\n"                                            \
-    "    hsv.y = clamp(hsv.y * uHsv.y, 0.0, 1.0);\n"                                  \
-    "    hsv.z = hsv.z * uHsv.z;\n"                                                   \
-    "    return HsvToRgb(hsv);\n"                                                     \
-    "}\n"                                                                             \
-    "vec3 ToLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }\n"           \
-    "vec3 ToDisplay(vec3 c) { return pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)); }\n"    \
-    "float ShadowFactor(vec3 n, vec3 l) {\n"                                          \
-    "    if (uReceiveShadows == 0) return 1.0;\n"                                     \
-    "    vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;\n"                         \
-    "    if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0)\n"   \
-    "        return 1.0;\n"                                                           \
-    "    float bias = max(0.004 * (1.0 - dot(n, l)), 0.0015);\n"                      \
-    "    // Four bilinear compares half a texel apart: a soft 3x3-texel filter.\n"    \
-    "    vec2 o = 0.5 * uShadowTexel;\n"                                              \
-    "    float z = p.z - bias;\n"                                                     \
-    "    float sum = texture(uShadowMap, vec3(p.xy + vec2(-o.x, -o.y), z))\n"         \
-    "              + texture(uShadowMap, vec3(p.xy + vec2(o.x, -o.y), z))\n"          \
-    "              + texture(uShadowMap, vec3(p.xy + vec2(-o.x, o.y), z))\n"          \
-    "              + texture(uShadowMap, vec3(p.xy + vec2(o.x, o.y), z));\n"          \
-    "    return mix(1.0, sum * 0.25, uShadowStrength);\n"                             \
-    "}\n"                                                                             \
-    "vec3 FacingNormal(vec3 toEye) {\n"                                               \
-    "    vec3 n = normalize(vNormal);\n"                                              \
-    "    return dot(n, toEye) < 0.0 ? -n : n;\n"                                      \
-    "}\n"                                                                             \
-    "vec3 Ambient(vec3 n) { return uAmbient * (0.8 + 0.2 * n.y); }\n"                 \
-    "// Untextured: the colour is the same at every pixel, so the CPU shifts it\n"    \
-    "// and makes it linear once (uAlbedo) instead of each pixel doing so.\n"         \
-    "vec3 Albedo(out vec4 base) {\n"                                                  \
-    "    if (uHasTexture == 0) {\n"                                                   \
-    "        base = uColor * vColor;\n"                                               \
-    "        return uAlbedo;\n"                                                       \
-    "    }\n"                                                                         \
-    "    base = uColor * texture(uMainTex, vUv) * vColor;\n"                          \
-    "    return ToLinear(ApplyHsv(base.rgb));\n"                                      \
+#define FACESLING_LIT_COMMON                                                               \
+    "in vec3 vWorldPos;\n"                                                                 \
+    "in vec3 vNormal;\n"                                                                   \
+    "in vec2 vUv;\n"                                                                       \
+    "in vec4 vColor;\n"                                                                    \
+    "in vec4 vLightPos;\n"                                                                 \
+    "out vec4 fragColor;\n"                                                                \
+    "uniform vec4 uColor;\n"                                                               \
+    "uniform sampler2D uMainTex;\n"                                                        \
+    "uniform vec3 uHsv;\n"                                                                 \
+    "uniform vec3 uLightDir;\n"                                                            \
+    "uniform vec3 uLightColor;\n"                                                          \
+    "uniform vec3 uAmbient;\n"                                                             \
+    "uniform vec3 uCameraPos;\n"                                                           \
+    "uniform sampler2DShadow uShadowMap;\n"                                                \
+    "uniform int uReceiveShadows;\n"                                                       \
+    "uniform float uShadowStrength;\n"                                                     \
+    "uniform vec2 uShadowTexel;\n"                                                         \
+    "uniform float uGlossiness;\n"                                                         \
+    "uniform float uSpecular;\n"                                                           \
+    "uniform int uHasTexture;\n"                                                           \
+    "uniform vec3 uAlbedo;\n"                                                              \
+    "vec3 RgbToHsv(vec3 c) {\n"                                                            \
+    "    vec4 K = vec4(0.0, -1.0 / 3.0, 2.0 / 3.0, -1.0);\n"                               \
+    "    vec4 p = mix(vec4(c.bg, K.wz), vec4(c.gb, K.xy), step(c.b, c.g));\n"              \
+    "    vec4 q = mix(vec4(p.xyw, c.r), vec4(c.r, p.yzx), step(p.x, c.r));\n"              \
+    "    float d = q.x - min(q.w, q.y);\n"                                                 \
+    "    float e = 1.0e-10;\n"                                                             \
+    "    return vec3(abs(q.z + (q.w - q.y) / (6.0 * d + e)), d / (q.x + e), q.x);\n"       \
+    "}\n"                                                                                  \
+    "vec3 HsvToRgb(vec3 c) {\n"                                                            \
+    "    vec3 p = abs(fract(c.xxx + vec3(1.0, 2.0 / 3.0, 1.0 / 3.0)) * 6.0 - 3.0);\n"      \
+    "    return c.z * mix(vec3(1.0), clamp(p - 1.0, 0.0, 1.0), c.y);\n"                    \
+    "}\n"                                                                                  \
+    "vec3 ApplyHsv(vec3 c) {\n"                                                            \
+    "    if (uHsv == vec3(0.0, 1.0, 1.0)) return c;\n"                                     \
+    "    vec3 hsv = RgbToHsv(c);\n"                                                        \
+    "    hsv.x = fract(hsv.x + uHsv.x);\n"                                                 \
+    "    hsv.y = clamp(hsv.y * uHsv.y, 0.0, 1.0);\n"                                       \
+    "    hsv.z = hsv.z * uHsv.z;\n"                                                        \
+    "    return HsvToRgb(hsv);\n"                                                          \
+    "}\n"                                                                                  \
+    "vec3 ToLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }\n"                \
+    "vec3 ToDisplay(vec3 c) { return pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)); }\n"         \
+    "float ShadowFactor(vec3 n, vec3 l) {\n"                                               \
+    "    if (uReceiveShadows == 0) return 1.0;\n"                                          \
+    "    vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;\n"                              \
+    "    if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0)\n"        \
+    "        return 1.0;\n"                                                                \
+    "    // Tuned on a 1024-texel map; a coarser map's texels span more depth.\n"          \
+    "    float bias = max(0.004 * (1.0 - dot(n, l)), 0.0015) * uShadowTexel.x * 1024.0;\n" \
+    "    // Four bilinear compares half a texel apart: a soft 3x3-texel filter.\n"         \
+    "    vec2 o = 0.5 * uShadowTexel;\n"                                                   \
+    "    float z = p.z - bias;\n"                                                          \
+    "    float sum = texture(uShadowMap, vec3(p.xy + vec2(-o.x, -o.y), z))\n"              \
+    "              + texture(uShadowMap, vec3(p.xy + vec2(o.x, -o.y), z))\n"               \
+    "              + texture(uShadowMap, vec3(p.xy + vec2(-o.x, o.y), z))\n"               \
+    "              + texture(uShadowMap, vec3(p.xy + vec2(o.x, o.y), z));\n"               \
+    "    return mix(1.0, sum * 0.25, uShadowStrength);\n"                                  \
+    "}\n"                                                                                  \
+    "vec3 FacingNormal(vec3 toEye) {\n"                                                    \
+    "    vec3 n = normalize(vNormal);\n"                                                   \
+    "    return dot(n, toEye) < 0.0 ? -n : n;\n"                                           \
+    "}\n"                                                                                  \
+    "vec3 Ambient(vec3 n) { return uAmbient * (0.8 + 0.2 * n.y); }\n"                      \
+    "// Untextured: the colour is the same at every pixel, so the CPU shifts it\n"         \
+    "// and makes it linear once (uAlbedo) instead of each pixel doing so.\n"              \
+    "vec3 Albedo(out vec4 base) {\n"                                                       \
+    "    if (uHasTexture == 0) {\n"                                                        \
+    "        base = uColor * vColor;\n"                                                    \
+    "        return uAlbedo;\n"                                                            \
+    "    }\n"                                                                              \
+    "    base = uColor * texture(uMainTex, vUv) * vColor;\n"                               \
+    "    return ToLinear(ApplyHsv(base.rgb));\n"                                           \
     "}\n"
 }  // namespace
 
@@ -91,6 +92,7 @@ uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform vec2 uTexOffset;
 uniform vec2 uTexScale;
+uniform float uShadowNormalOffset;
 out vec3 vWorldPos;
 out vec3 vNormal;
 out vec2 vUv;
@@ -102,7 +104,10 @@ void main() {
     vNormal = mat3(uNormalMatrix) * aNormal;
     vUv = aUv * uTexScale + uTexOffset;
     vColor = aColor;
-    vLightPos = uLightViewProj * world;
+    // Looked up a little off the surface, along its normal: a curved surface then never
+    // finds its own texels in the map in front of itself.
+    float along = length(vNormal) > 0.0 ? uShadowNormalOffset : 0.0;
+    vLightPos = uLightViewProj * vec4(world.xyz + normalize(vNormal) * along, 1.0);
     gl_Position = uViewProj * world;
 }
 )";

@@ -1,6 +1,8 @@
 // Render tests: draw small scenes offscreen and read the pixels back.
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/gfx/scene_renderer.h"
 #include "engine/render/material.h"
@@ -213,6 +215,36 @@ TEST_F(SceneRendererTest, ShadowsFollowWhatMovesBetweenFrames) {
     light.GetTransform().LookAt(light.GetTransform().Position() + Vec3{-0.5f, -1.0f, 0.0f});
     EXPECT_GT(redAt(-1.0f), shaded + 40) << "the shadow did not turn with the light";
 }
+
+// A lit sphere with nothing between it and the light: turning shadows on must not lay
+// rings over it (the surface finding its own texels in the map in front of itself). The
+// map shrinks with the render scale, so every scale is checked.
+class ShadowAtScaleTest : public GlTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(ShadowAtScaleTest, AnUnshadedSurfaceShadesTheSameWithShadowsOn) {
+    constexpr int kSide = 256;
+    Scene scene;
+    AddCamera(scene, {0, 0, -5}, Color::Black());
+    AddLight(scene, Vec3{1.0f, -0.6f, 0.8f});
+    MeshRenderer& sphere =
+        AddMesh(scene, MakeSphere(1.6f, 48, 64), Colored("Standard", Color::White()), {0, 0, 0});
+    SceneRendererDesc desc;
+    desc.renderScale = GetParam();
+    PixelImage on = RenderScene(scene, kSide, kSide, desc);
+    sphere.SetReceiveShadows(false);
+    PixelImage off = RenderScene(scene, kSide, kSide, desc);
+    ASSERT_EQ(on.rgba.size(), off.rgba.size());
+    // Pixels on the silhouette may flip their normal to face the eye; a ring is many.
+    int darker = 0;
+    for (size_t i = 0; i < on.rgba.size(); i += 4) darker += off.rgba[i] - on.rgba[i] > 8 ? 1 : 0;
+    EXPECT_LT(darker, kSide * kSide / 1000)
+        << darker << " pixels darkened: rings on the lit side at render scale " << GetParam();
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, ShadowAtScaleTest, ::testing::Values(1.0f, 0.75f, 0.5f),
+                         [](const auto& info) {
+                             return "Scale" + std::to_string(static_cast<int>(info.param * 100));
+                         });
 
 TEST_F(SceneRendererTest, CamerasDrawInDepthOrderAndHonourCullingMasks) {
     Scene scene;
