@@ -106,8 +106,8 @@ void main() {
     vColor = aColor;
     // Looked up a little off the surface, along its normal: a curved surface then never
     // finds its own texels in the map in front of itself.
-    float along = length(vNormal) > 0.0 ? uShadowNormalOffset : 0.0;
-    vLightPos = uLightViewProj * vec4(world.xyz + normalize(vNormal) * along, 1.0);
+    vec3 lift = dot(vNormal, vNormal) > 0.0 ? normalize(vNormal) * uShadowNormalOffset : vec3(0.0);
+    vLightPos = uLightViewProj * vec4(world.xyz + lift, 1.0);
     gl_Position = uViewProj * world;
 }
 )";
