@@ -121,8 +121,9 @@ void SceneRenderer::SetLitUniforms(ShaderProgram& p, const Renderer& renderer,
     p.Set("uShadowTexel", Vec2{texel, texel});
     // A texel and a half of the map, in world units: the light's view is orthographic, so
     // its first row scales x by 2 / (the width it sees).
-    Vec3 row{lightViewProj_.At(0, 0), lightViewProj_.At(0, 1), lightViewProj_.At(0, 2)};
-    float seen = row.Magnitude() > 0.0f ? 2.0f / row.Magnitude() : 0.0f;
+    float xScale =
+        Vec3{lightViewProj_.At(0, 0), lightViewProj_.At(0, 1), lightViewProj_.At(0, 2)}.Magnitude();
+    float seen = xScale > 0.0f ? 2.0f / xScale : 0.0f;
     p.Set("uShadowNormalOffset", 1.5f * seen * texel);
     p.Set("uGlossiness", m.GetFloat("_Glossiness", 24.0f));
     p.Set("uSpecular", m.GetFloat("_Specular", 0.2f));

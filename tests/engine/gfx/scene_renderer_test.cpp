@@ -1,6 +1,5 @@
 // Render tests: draw small scenes offscreen and read the pixels back.
 
-#include <algorithm>
 #include <cmath>
 #include <string>
 
