@@ -112,6 +112,19 @@ class Report:
         ms = (time.perf_counter() - start) * 1000.0
         return ms, usage.ru_maxrss / 1024.0, os.waitstatus_to_exitcode(status)
 
+    def game_until_log(self, args, marker):
+        """Wall times (ms) of one game run from its start until it logs a line containing
+        marker (None if it never does) and until it exits."""
+        start = time.perf_counter()
+        p = subprocess.Popen([self.exe, "--prefs", self.prefs, "--log-level", "info", *args],
+                             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        marked = None
+        for line in p.stderr:
+            if marked is None and marker in line:
+                marked = (time.perf_counter() - start) * 1000.0
+        p.wait()
+        return marked, (time.perf_counter() - start) * 1000.0
+
     def game_log(self, args, prefs=None):
         """The info log lines (stderr) of one game run, from fresh preferences."""
         prefs = prefs or os.path.join(self.work_dir, "log-prefs.json")
@@ -175,10 +188,23 @@ def start_to_first_frame(report):
     ms = report.median_game_ms(["--headless", "--frames", "1"], runs=5)
     report.row("Native start to first frame, headless (process start to exit)", ms, "ms",
                budget, ms / START_BUDGET_MS)
-    if report.has_display:
-        ms = report.median_game_ms(["--frames", "1", "--size", "1080x1920"], runs=3)
-        report.row("Native start to first frame, window 1080 x 1920 (Xvfb, software GL)", ms,
-                   "ms", budget, ms / START_BUDGET_MS)
+    if not report.has_display:
+        return
+    # A window's first frame is out when the game logs its start, right after the swap;
+    # closing the window and the driver afterwards is not part of starting.
+    runs = [report.game_until_log(["--frames", "1", "--size", "1080x1920"], "Window start:")
+            for _ in range(3)]
+    shown = sorted(r[0] for r in runs if r[0] is not None)
+    what = "Native start to first frame, window 1080 x 1920 (Xvfb, software GL)"
+    if not shown:
+        report.row(what, "n/a (no start logged)", budget=budget)
+        return
+    ms = shown[len(shown) // 2]
+    report.row(what + ", process start until the frame is shown", ms, "ms", budget,
+               ms / START_BUDGET_MS)
+    exits = sorted(r[1] for r in runs)
+    report.row("Native run of one frame, window 1080 x 1920, process start to exit",
+               exits[len(exits) // 2], "ms")
 
 
 def frame_time_row(report, what, r):

@@ -156,7 +156,11 @@ ExitCode DesktopPlatform::Run(Scene& scene, FrameCallbacks callbacks) {
         isRunning = loop.RunFrame({FramebufferSize(), &mouse_}, dt);
         ++framesRun_;
         if (framesRun_ == 1) LogStart(MsSince(frameStarted));
-        if (desc_.isOffscreen) continue;
+        // The last frame waits for no beat: the run is over, and a one-frame start would
+        // otherwise end a whole display period late.
+        const bool isLastFrame =
+            !isRunning || (desc_.maxFrames >= 0 && framesRun_ >= desc_.maxFrames);
+        if (desc_.isOffscreen || isLastFrame) continue;
         double wait = pacer.WaitAfterFrame(glfwGetTime());
         if (wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
     }
