@@ -1,6 +1,7 @@
 #include "engine/platform/desktop_platform.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include <fmt/format.h>
@@ -59,6 +60,10 @@ double DesktopPlatform::MsSince(std::chrono::steady_clock::time_point t) {
 
 ExitCode DesktopPlatform::Open() {
     openedAt_ = std::chrono::steady_clock::now();
+    // The game reads no typed text, so X11 need not parse the keyboard's compose table
+    // for the input context GLFW gives the window: about 7 ms of every start. Set before
+    // the sound thread starts, as the environment is not safe to change beside readers.
+    setenv("XCOMPOSEFILE", "/dev/null", /*overwrite=*/0);
     if (desc_.withSound)
         sound_ = std::async(std::launch::async,
                             [this] { return OpenAlAudioBackend::Open(soundFailure_); });
