@@ -95,7 +95,7 @@ TweenHandle TweenManager::RotateAround(SceneObject& target, Vec3 axis, float deg
 SequenceBuilder TweenManager::Sequence(SceneObject& target) {
     auto seq = std::make_shared<engine::Sequence>(&target);
     Add(seq);
-    return SequenceBuilder(*this, seq);
+    return SequenceBuilder(seq);
 }
 
 void TweenManager::Kill(const SceneObject& target) {

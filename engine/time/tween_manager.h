@@ -48,8 +48,7 @@ class TweenManager {
 
 class SequenceBuilder {
   public:
-    SequenceBuilder(TweenManager& manager, std::shared_ptr<engine::Sequence> seq)
-        : manager_(&manager), seq_(std::move(seq)) {}
+    explicit SequenceBuilder(std::shared_ptr<engine::Sequence> seq) : seq_(std::move(seq)) {}
 
     SequenceBuilder& Append(const TweenHandle& t);
     SequenceBuilder& Join(const TweenHandle& t);
@@ -61,7 +60,6 @@ class SequenceBuilder {
     operator TweenHandle() const { return Handle(); }
 
   private:
-    TweenManager* manager_;
     std::shared_ptr<engine::Sequence> seq_;
 };
 

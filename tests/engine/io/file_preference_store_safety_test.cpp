@@ -212,7 +212,9 @@ TEST_F(PrefsSafetyTest, AFailingStepKeepsTheOldSaveLeavesNoTemporaryAndIsReporte
         ASSERT_EQ(log.Count(LogLevel::Error, "Preferences could not be saved to"), 1);
         EXPECT_EQ(log.Count(LogLevel::Error, c.error), 1) << log.Lines().front().text;
         EXPECT_EQ(Names(), std::vector<std::string>{"prefs.json"});
-        if (!c.isNewSaveInPlace) EXPECT_EQ(ReadText(save_), kOldSave);
+        if (!c.isNewSaveInPlace) {
+            EXPECT_EQ(ReadText(save_), kOldSave);
+        }
 
         ops.shouldFail = nullptr;
         store.SetInt("LEVEL", 5);

@@ -50,6 +50,8 @@ TEST(Log, ParseLevelAcceptsOnlyKnownNames) {
         LogLevel out = LogLevel::Error;
         EXPECT_EQ(Log::ParseLevel(c.text, out), c.ok) << c.text;
         EXPECT_EQ(out, c.level) << c.text;
-        if (c.ok) EXPECT_STREQ(Log::LevelName(out), c.text);
+        if (c.ok) {
+            EXPECT_STREQ(Log::LevelName(out), c.text);
+        }
     }
 }

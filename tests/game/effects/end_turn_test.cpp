@@ -38,7 +38,9 @@ TEST(EndTurn, ClosesAFixedShareEachFrameAndSnapsWithinOneDegree) {
         Vec2 before = turn.RotAngles();
         turn.Rotate(o.GetTransform(), dt);
         ++frames;
-        if (turn.IsRotating()) EXPECT_GT(Vec2::Distance(turn.RotAngles(), {-15, -10}), 1.0f);
+        if (turn.IsRotating()) {
+            EXPECT_GT(Vec2::Distance(turn.RotAngles(), {-15, -10}), 1.0f);
+        }
         (void)before;
     }
     EXPECT_FALSE(turn.IsRotating());

@@ -74,14 +74,18 @@ TEST_F(LevelFixture, PerfectShotsAtATurnedHeadLandOnTheirPlacesAndStayThere) {
         Touch(TouchPhase::Moved, end);
         // A part off the middle turns the head on the way.
         const bool isAimed = angles != Vec2(0, 0);  // a drag of nothing leaves the clone be
-        if (std::abs(angles.x) > 1.0f) EXPECT_GT(std::abs(turn.RotAngles().x), 1.0f);
+        if (std::abs(angles.x) > 1.0f) {
+            EXPECT_GT(std::abs(turn.RotAngles().x), 1.0f);
+        }
         Touch(TouchPhase::Ended, end);
         Seconds(game::FaceParts::FACE_PARTS_SHOOT_TIME + 0.05f);
         ASSERT_TRUE(shot);
         ASSERT_EQ(shot->status, game::PartsStatus::Fixed);
         Seconds(2.0f);  // the head eases back, unless that was the last part
         const bool isOver = gm_->state == game::GameManager::GameState::End;
-        if (!isOver) EXPECT_FALSE(turn.IsReturning());
+        if (!isOver) {
+            EXPECT_FALSE(turn.IsReturning());
+        }
         if (isAimed) {
             // In the head's own frame, which is the world's once it is back at rest.
             const engine::Vec3 onHead =

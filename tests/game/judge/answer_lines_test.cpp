@@ -130,7 +130,9 @@ TEST_F(AnswerLinesTest, EachLineHasItsOwnScrollingMaterial) {
         EXPECT_EQ(renderer.SharedMaterial(),
                   Line(type).GetComponent<AnswerLineMat>()->OwnMaterial());
         EXPECT_NE(renderer.SharedMaterial(), shared);
-        if (type != FacePartsType::Mouth) EXPECT_EQ(ColorOf(type), kSceneColor);
+        if (type != FacePartsType::Mouth) {
+            EXPECT_EQ(ColorOf(type), kSceneColor);
+        }
     }
     EXPECT_EQ(shared->MainColor(), kSceneColor);
 

@@ -103,7 +103,9 @@ TEST_F(ProgressbarTest, RisingTimelineAtAFixedFrameStep) {
         for (int i = 0; i < 3; ++i)
             if (shownAt[i] < 0.0f && IsStarShown(i)) shownAt[i] = t;
         if (sliderDoneAt < 0.0f && slider->Value() == 0.95f) sliderDoneAt = t;
-        if (t < 0.95f - kStep) EXPECT_LT(slider->Value(), 0.95f) << t;
+        if (t < 0.95f - kStep) {
+            EXPECT_LT(slider->Value(), 0.95f) << t;
+        }
     }
     const float expectedAt[] = {0.0f, 0.35f, 0.7f};
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(shownAt[i], expectedAt[i], kStep * 1.01f) << i;

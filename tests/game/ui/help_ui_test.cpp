@@ -134,7 +134,9 @@ TEST_F(HelpUiTest, LoopRepeatsWithoutTheFingerGrowing) {
         if (!wasDown && Near(p.fingerY, -400)) ++drags;
         wasDown = Near(p.fingerY, -400);
         // Dragging happens at rest scale, every cycle.
-        if (p.fingerY < -1 && p.fingerY > -399) EXPECT_FLOAT_EQ(p.fingerScale, 1.0f) << p.time;
+        if (p.fingerY < -1 && p.fingerY > -399) {
+            EXPECT_FLOAT_EQ(p.fingerScale, 1.0f) << p.time;
+        }
     }
     EXPECT_EQ(drags, 3);
     EXPECT_LE(maxScale, 1.05f + 1e-5f);

@@ -183,8 +183,9 @@ TEST_F(BadInputs, WindowRunsWithoutASoundDeviceAndAtOneByOnePixel) {
         args.insert(args.begin(), "/usr/bin/env");
         auto run = RunProcess(args);
         EXPECT_EQ(run.exitCode, 0) << c.name << "\n" << run.err;
-        if (!c.message.empty())
+        if (!c.message.empty()) {
             EXPECT_TRUE(Contains(run.err, c.message)) << c.name << "\n" << run.err;
+        }
         // The game's one warning, not the sound libraries' own lines.
         EXPECT_FALSE(Contains(run.err, "AL lib")) << c.name << "\n" << run.err;
         EXPECT_FALSE(Contains(run.err, "ALSA lib")) << c.name << "\n" << run.err;

@@ -221,9 +221,10 @@ TEST(FuzzRegressions, ScenesNestedTooDeepInOneFileOrAcrossFilesAreRefused) {
         EXPECT_FALSE(reader.ReadScene(CorpusText("fuzz_scene_file", c.file), "Scenes/Fuzz.json"));
         ASSERT_TRUE(reader.Error());
         EXPECT_EQ(reader.Error()->Text().rfind(c.error, 0), 0u) << reader.Error()->Text();
-        if (!c.logged.empty())
+        if (!c.logged.empty()) {
             EXPECT_TRUE(log.Has(engine::LogLevel::Error, c.logged))
                 << (log.Lines().empty() ? "" : log.Lines().back().text);
+        }
     }
 }
 
@@ -285,7 +286,9 @@ TEST(FuzzRegressions, ReplaysAtHostilePositionsAreRefusedOrPlayed) {
                                            "--frames", "120", "--prefs", prefs.string(), "--assets",
                                            FACESLING_ASSETS_DIR});
         EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
-        if (!c.message.empty()) EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        if (!c.message.empty()) {
+            EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        }
         std::filesystem::remove(prefs);
         std::filesystem::remove(prefs.string() + ".lock");
     }

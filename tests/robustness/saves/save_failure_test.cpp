@@ -129,6 +129,8 @@ TEST_F(SaveFailure, TheGamePlaysOnWhenItsSavesCannotBeWritten) {
             saveErrors += line.find("Preferences could not be saved to " + prefs.string()) !=
                           std::string::npos;
         EXPECT_EQ(saveErrors, 1u) << run.err;
-        if (c.isDiskFull) EXPECT_EQ(ReadText(prefs.string()), kOldFile);
+        if (c.isDiskFull) {
+            EXPECT_EQ(ReadText(prefs.string()), kOldFile);
+        }
     }
 }
