@@ -39,6 +39,14 @@ WEB_THROTTLED_FIRST_FRAME_BUDGET_MS = 750.0
 # The frame times are taken on two cores, as a laptop without a GPU driver has: software
 # GL spreads over every core it may use, so on a large machine it would hide the cost.
 TWO_CORES = os.environ.get("FACESLING_BENCH_CORES", "0,1")
+# The line a window logs right after its first frame is shown, with the start's split.
+WINDOW_START_LOG = "Window start:"
+
+
+def middle(values, key=None):
+    """The median of a few runs: the middle one once sorted (the upper one of two)."""
+    ordered = sorted(values, key=key)
+    return ordered[len(ordered) // 2]
 
 
 class Report:
@@ -135,8 +143,7 @@ class Report:
         return p.stderr.splitlines()
 
     def median_game_ms(self, args, runs):
-        times = sorted(self.game(args)[0] for _ in range(runs))
-        return times[len(times) // 2]
+        return middle(self.game(args)[0] for _ in range(runs))
 
 
 def find(rows, prefix, label=None):
@@ -192,19 +199,18 @@ def start_to_first_frame(report):
         return
     # A window's first frame is out when the game logs its start, right after the swap;
     # closing the window and the driver afterwards is not part of starting.
-    runs = [report.game_until_log(["--frames", "1", "--size", "1080x1920"], "Window start:")
+    runs = [report.game_until_log(["--frames", "1", "--size", "1080x1920"], WINDOW_START_LOG)
             for _ in range(3)]
-    shown = sorted(r[0] for r in runs if r[0] is not None)
+    shown = [r[0] for r in runs if r[0] is not None]
     what = "Native start to first frame, window 1080 x 1920 (Xvfb, software GL)"
     if not shown:
         report.row(what, "n/a (no start logged)", budget=budget)
         return
-    ms = shown[len(shown) // 2]
+    ms = middle(shown)
     report.row(what + ", process start until the frame is shown", ms, "ms", budget,
                ms / START_BUDGET_MS)
-    exits = sorted(r[1] for r in runs)
     report.row("Native run of one frame, window 1080 x 1920, process start to exit",
-               exits[len(exits) // 2], "ms")
+               middle(r[1] for r in runs), "ms")
 
 
 def frame_time_row(report, what, r):
@@ -257,12 +263,12 @@ def window_start_split(report):
         report.row(what, "n/a (no display)", budget=f"< {START_BUDGET_MS:.0f} ms in all")
         return
     runs = [log_numbers(report.game_log(["--frames", "1", "--size", "1080x1920"]),
-                        "Window start:") for _ in range(3)]
-    runs = sorted((r for r in runs if len(r) == 7), key=lambda r: r[0])
+                        WINDOW_START_LOG) for _ in range(3)]
+    runs = [r for r in runs if len(r) == 7]
     if not runs:
         report.row(what, "n/a (no split logged)")
         return
-    total, context, shader, sound, frame, draw, show = runs[len(runs) // 2]
+    total, context, shader, sound, frame, draw, show = middle(runs, key=lambda r: r[0])
     shown = (f"context {context:.0f} + first shader {shader:.0f} + sound device "
              f"{sound:.0f} + first frame {frame:.0f} (drawing {draw:.0f}, showing {show:.0f}) "
              f"= {total:.0f} ms")

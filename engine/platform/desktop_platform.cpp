@@ -151,8 +151,7 @@ ExitCode DesktopPlatform::Run(Scene& scene, FrameCallbacks callbacks) {
     FrameLoop& loop = loop_.emplace(std::move(callbacks));
     double last = glfwGetTime();
     bool isRunning = !loop.IsDone();
-    while (isRunning && !window_.ShouldClose() &&
-           (desc_.maxFrames < 0 || framesRun_ < desc_.maxFrames)) {
+    while (isRunning && !window_.ShouldClose() && !HasRunAllFrames()) {
         glfwPollEvents();
         double now = glfwGetTime();
         float dt = step > 0.0f ? step : static_cast<float>(now - last);
@@ -163,9 +162,7 @@ ExitCode DesktopPlatform::Run(Scene& scene, FrameCallbacks callbacks) {
         if (framesRun_ == 1) LogStart(MsSince(frameStarted));
         // The last frame waits for no beat: the run is over, and a one-frame start would
         // otherwise end a whole display period late.
-        const bool isLastFrame =
-            !isRunning || (desc_.maxFrames >= 0 && framesRun_ >= desc_.maxFrames);
-        if (desc_.isOffscreen || isLastFrame) continue;
+        if (desc_.isOffscreen || !isRunning || HasRunAllFrames()) continue;
         double wait = pacer.WaitAfterFrame(glfwGetTime());
         if (wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
     }

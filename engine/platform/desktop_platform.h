@@ -81,6 +81,8 @@ class DesktopPlatform final : public Platform {
   private:
     static double MsSince(std::chrono::steady_clock::time_point t);
     void LogStart(double firstFrameMs);
+    // The run has had the frames it asked for (never, without a limit).
+    bool HasRunAllFrames() const { return desc_.maxFrames >= 0 && framesRun_ >= desc_.maxFrames; }
     void DrawFrame(Scene& scene);
     ScreenSize FramebufferSize() const;
     // Binds where the window's frame is drawn: its multisampled target (made at this
