@@ -70,7 +70,7 @@ inline const char* MomentLabel(Moment moment) {
 // Whether the frame about to run is one the benchmark times: a finger dragging a part,
 // or a part on its way to the face.
 inline bool IsAt(Moment moment, engine::Scene& scene) {
-    auto* controller = scene.FindObjectOfType<game::FacePartsController>();
+    auto* controller = scene.FindFirst<game::FacePartsController>();
     if (!controller || controller->ActiveIndex() < 0) return false;
     if (moment == Moment::MidFlight) return controller->IsActivePartInFlight();
     const game::FaceParts* part = controller->GetParts(controller->ActiveIndex());

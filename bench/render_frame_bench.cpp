@@ -22,8 +22,8 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_rect.h"
 
 namespace {
 
@@ -107,7 +107,7 @@ void BuildScene(Scene& scene, int width, int height) {
     for (int i = 0; i < 3; ++i) {
         auto& b = scene.CreateObject("Button", &canvas);
         b.SetLayer(RenderLayer::kUI);
-        auto& rt = b.AddComponent<RectTransform>();
+        auto& rt = b.AddComponent<UiRect>();
         rt.SetPlacement({0, 0}, {0, 0}, {140.0f + i * 280.0f, 120}, {240, 120});
         auto& img = b.AddComponent<Image>();
         img.shape = ImageShape::RoundedRectangle;
@@ -116,7 +116,7 @@ void BuildScene(Scene& scene, int width, int height) {
     }
     auto& label = scene.CreateObject("Title", &canvas);
     label.SetLayer(RenderLayer::kUI);
-    label.AddComponent<RectTransform>().SetPlacement({0, 0}, {0, 0}, {540, 1750}, {900, 160});
+    label.AddComponent<UiRect>().SetPlacement({0, 0}, {0, 0}, {540, 1750}, {900, 160});
     auto& text = label.AddComponent<Text>();
     text.text = "Level 12";
     text.fontSize = 110;

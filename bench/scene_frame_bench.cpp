@@ -12,7 +12,7 @@ class Ticker : public engine::Component {
     int ticks = 0;
 
   protected:
-    void Update() override { ++ticks; }
+    void EveryFrame() override { ++ticks; }
 };
 
 void BuildScene(engine::Scene& scene, bool withTweens) {
@@ -22,9 +22,9 @@ void BuildScene(engine::Scene& scene, bool withTweens) {
         if (withTweens)
             scene.Tweens()
                 .Scale(o, {1.5f, 1.5f, 1.5f}, 0.5f + 0.001f * static_cast<float>(i))
-                .SetLoops(-1, engine::LoopType::Yoyo);
+                .Repeat(-1, engine::RepeatMode::BackAndForth);
     }
-    scene.Step(1.0f / 60.0f);  // Starts run once, outside the timing
+    scene.Step(1.0f / 60.0f);  // BeforeFirstFrames run once, outside the timing
 }
 
 void BM_SceneStep(benchmark::State& state) {

@@ -12,15 +12,15 @@ namespace engine {
 
 // --- lifecycle ---------------------------------------------------------------
 
-void AudioSource::OnEnable() {
-    if (playOnAwake) Play();
+void AudioSource::OnEnabled() {
+    if (playWhenEnabled) Play();
 }
 
-void AudioSource::OnDisable() {
+void AudioSource::OnDisabled() {
     Stop();
 }
 
-void AudioSource::OnDestroy() {
+void AudioSource::OnDestroyed() {
     // The backend may have been swapped or removed meanwhile: free only on the one we used.
     if (voice_.IsValid() && voiceBackend_ && voiceBackend_ == CurrentBackend())
         voiceBackend_->DestroyVoice(voice_);
@@ -128,7 +128,7 @@ void AudioSource::Reflect(FieldVisitor& v) {
     v.Field("pitch", pitch_);
     v.Field("volume", volume_);
     v.Field("loop", loop_);
-    v.Field("playOnAwake", playOnAwake);
+    v.Field("playWhenEnabled", playWhenEnabled);
     if (pitch_ < 0.0f || std::isnan(pitch_)) pitch_ = std::isnan(pitch_) ? 1.0f : 0.0f;
     volume_ = std::isnan(volume_) ? 1.0f : Clamp01(volume_);
 }

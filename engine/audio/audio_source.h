@@ -13,7 +13,7 @@ class AudioSource final : public Component {
     FACESLING_COMPONENT(AudioSource)
 
   public:
-    bool playOnAwake = false;  // plays when enabled
+    bool playWhenEnabled = false;  // plays when enabled
 
     const AudioClipHandle& Clip() const { return clip_; }
     // Changing the clip stops the source.
@@ -42,9 +42,9 @@ class AudioSource final : public Component {
     void Reflect(FieldVisitor& v) override;
 
   protected:
-    void OnEnable() override;
-    void OnDisable() override;
-    void OnDestroy() override;
+    void OnEnabled() override;
+    void OnDisabled() override;
+    void OnDestroyed() override;
 
   private:
     // The scene's backend with this source's voice on it, or null (warned once).

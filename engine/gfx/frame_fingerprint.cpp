@@ -16,8 +16,8 @@
 #include "engine/scene/reflect.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_rect.h"
 
 namespace engine {
 
@@ -119,7 +119,7 @@ void AddRuntimeState(Component& c, Digest& d) {
         Color color = image->DrawColor();
         d.Floats(&color.r, 4);
         d.Pointer(image->sprite.Get().get());
-    } else if (auto* rect = dynamic_cast<RectTransform*>(&c)) {
+    } else if (auto* rect = dynamic_cast<UiRect*>(&c)) {
         Rect r = rect->GetWorldRect();
         d.Floats(&r.x, 4);
     } else if (auto* canvas = dynamic_cast<Canvas*>(&c)) {
@@ -130,8 +130,8 @@ void AddRuntimeState(Component& c, Digest& d) {
 
 bool IsDrawing(Component& c) {
     return dynamic_cast<Renderer*>(&c) || dynamic_cast<Image*>(&c) || dynamic_cast<Text*>(&c) ||
-           dynamic_cast<Camera*>(&c) || dynamic_cast<Light*>(&c) ||
-           dynamic_cast<RectTransform*>(&c) || dynamic_cast<Canvas*>(&c);
+           dynamic_cast<Camera*>(&c) || dynamic_cast<Light*>(&c) || dynamic_cast<UiRect*>(&c) ||
+           dynamic_cast<Canvas*>(&c);
 }
 
 void AddPlace(SceneObject& o, Digest& d) {

@@ -245,7 +245,7 @@ void SceneRenderer::DrawTextLabel(Renderer& renderer, Material& m, const CameraV
     auto& label = static_cast<TextLabel&>(renderer);
     if (label.text.empty() || !IsBuilt(uiGlyph_)) return;
     // Bake at the size the text covers on screen, judged from its world height.
-    float worldHeight = label.LineHeight() * label.GetTransform().LossyScale().y;
+    float worldHeight = label.LineHeight() * label.GetTransform().WorldScale().y;
     float distance =
         std::max(Vec3::Dot(label.GetTransform().Position() - view.position, view.forward), 0.01f);
     float pixelsPerUnit = view.pixelHeight * 0.5f * std::fabs(view.projection.At(1, 1)) /

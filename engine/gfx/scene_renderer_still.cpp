@@ -60,7 +60,7 @@ int WorldCorners(const SceneRenderer::DrawItem& item, float grow, Vec3 corners[8
     if (auto* sprite = dynamic_cast<const SpriteRenderer*>(item.renderer)) {
         if (!SpriteCorners(*sprite, corners)) return 0;
         const Mat4 model = sprite->GetTransform().LocalToWorld();
-        for (int i = 0; i < 4; ++i) corners[i] = model.MultiplyPoint(corners[i]);
+        for (int i = 0; i < 4; ++i) corners[i] = model.ApplyProjective(corners[i]);
         return 4;
     }
     return 0;

@@ -10,8 +10,8 @@
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/ui/image.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_rect.h"
 
 namespace engine {
 
@@ -19,7 +19,7 @@ namespace {
 
 // Screen pixels between two world points as this camera sees them.
 float PixelDistance(const Mat4& viewProjection, Vec2 viewport, Vec3 a, Vec3 b) {
-    Vec3 pa = viewProjection.MultiplyPoint(a), pb = viewProjection.MultiplyPoint(b);
+    Vec3 pa = viewProjection.ApplyProjective(a), pb = viewProjection.ApplyProjective(b);
     float dx = (pa.x - pb.x) * 0.5f * viewport.x, dy = (pa.y - pb.y) * 0.5f * viewport.y;
     return std::sqrt(dx * dx + dy * dy);
 }
@@ -63,7 +63,7 @@ void SceneRenderer::DrawUiModel(const FrameLists& lists, size_t index, const Cam
 }
 
 void SceneRenderer::DrawImage(const Image& image, const CameraView& view) {
-    const auto* rect = image.GetComponent<RectTransform>();
+    const auto* rect = image.GetComponent<UiRect>();
     if (!rect) return;
     Color color = image.DrawColor();
     if (color.a <= 0.0f) return;
@@ -98,7 +98,7 @@ void SceneRenderer::DrawImage(const Image& image, const CameraView& view) {
     program.Set("uRectSize", pixelSize);
     // The radius is in the canvas's pixels; on screen it scales with the rect.
     program.Set("uCornerRadius",
-                image.cornerRadius * std::fabs(image.GetTransform().LossyScale().x) * scale);
+                image.cornerRadius * std::fabs(image.GetTransform().WorldScale().x) * scale);
     program.Set("uFill", fill);
     program.Set("uColor", color);
     glActiveTexture(GL_TEXTURE0);
@@ -112,10 +112,10 @@ void SceneRenderer::DrawImage(const Image& image, const CameraView& view) {
 }
 
 void SceneRenderer::DrawText(const Text& text, const CameraView& view) {
-    const auto* rect = text.GetComponent<RectTransform>();
+    const auto* rect = text.GetComponent<UiRect>();
     if (!rect || text.text.empty() || text.color.a <= 0.0f) return;
     Rect box = rect->GetWorldRect();
-    float worldSize = text.fontSize * std::fabs(text.GetTransform().LossyScale().y);
+    float worldSize = text.fontSize * std::fabs(text.GetTransform().WorldScale().y);
     Vec3 z{0, 0, text.GetTransform().Position().z};
     Vec2 viewport{view.pixelWidth, view.pixelHeight};
     float pixelsPerUnit = PixelDistance(view.viewProjection, viewport, z, z + Vec3{0, 1, 0});

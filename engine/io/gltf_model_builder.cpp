@@ -359,7 +359,7 @@ void GltfModelBuilder::ApplyMatrix(const std::vector<double>& m, Transform& t) {
     t.SetLocalPosition({at(0, 3), at(1, 3), at(2, 3)});
     Vec3 s{c0.Magnitude(), c1.Magnitude(), c2.Magnitude()};
     t.SetLocalScale(s);
-    if (s.y > 0 && s.z > 0) t.SetLocalRotation(Quat::LookRotation(c2 / s.z, c1 / s.y));
+    if (s.y > 0 && s.z > 0) t.SetLocalRotation(Quat::Facing(c2 / s.z, c1 / s.y));
 }
 
 void GltfModelBuilder::AttachRenderer(SceneObject& object, const Part& part) {

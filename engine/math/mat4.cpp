@@ -95,13 +95,13 @@ Vec4 Mat4::operator*(Vec4 v) const {
             At(3, 0) * v.x + At(3, 1) * v.y + At(3, 2) * v.z + At(3, 3) * v.w};
 }
 
-Vec3 Mat4::MultiplyPoint(Vec3 p) const {
+Vec3 Mat4::ApplyProjective(Vec3 p) const {
     Vec4 r = *this * Vec4{p.x, p.y, p.z, 1.0f};
     float w = r.w != 0.0f ? r.w : 1.0f;
     return {r.x / w, r.y / w, r.z / w};
 }
 
-Vec3 Mat4::MultiplyPoint3x4(Vec3 p) const {
+Vec3 Mat4::ApplyToPoint(Vec3 p) const {
     Vec4 r = *this * Vec4{p.x, p.y, p.z, 1.0f};
     return {r.x, r.y, r.z};
 }
@@ -109,13 +109,13 @@ Vec3 Mat4::MultiplyPoint3x4(Vec3 p) const {
 void Mat4::TransformBox(Vec3 lo, Vec3 hi, Vec3& outMin, Vec3& outMax) const {
     for (int i = 0; i < 8; ++i) {
         const Vec3 corner{i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z};
-        const Vec3 p = MultiplyPoint3x4(corner);
+        const Vec3 p = ApplyToPoint(corner);
         outMin = i == 0 ? p : Vec3::Min(outMin, p);
         outMax = i == 0 ? p : Vec3::Max(outMax, p);
     }
 }
 
-Vec3 Mat4::MultiplyVector(Vec3 v) const {
+Vec3 Mat4::ApplyToDirection(Vec3 v) const {
     Vec4 r = *this * Vec4{v.x, v.y, v.z, 0.0f};
     return {r.x, r.y, r.z};
 }

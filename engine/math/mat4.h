@@ -28,10 +28,10 @@ struct Mat4 {
     Mat4 operator*(const Mat4& o) const;
     Vec4 operator*(Vec4 v) const;
     // Full transform with the perspective divide.
-    Vec3 MultiplyPoint(Vec3 p) const;
+    Vec3 ApplyProjective(Vec3 p) const;
     // Affine transform (ignores the projective row).
-    Vec3 MultiplyPoint3x4(Vec3 p) const;
-    Vec3 MultiplyVector(Vec3 v) const;
+    Vec3 ApplyToPoint(Vec3 p) const;
+    Vec3 ApplyToDirection(Vec3 v) const;
     // The axis-aligned box around the affine image of the box lo..hi (its eight corners).
     void TransformBox(Vec3 lo, Vec3 hi, Vec3& outMin, Vec3& outMax) const;
     Mat4 Inverse() const;

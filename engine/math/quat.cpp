@@ -30,7 +30,7 @@ Quat Quat::Euler(float x, float y, float z) {
     return AngleAxis(y, Vec3::Up()) * AngleAxis(x, Vec3::Right()) * AngleAxis(z, Vec3::Forward());
 }
 
-Quat Quat::FromToRotation(Vec3 from, Vec3 to) {
+Quat Quat::TurnBetween(Vec3 from, Vec3 to) {
     Vec3 a = from.Normalized();
     Vec3 b = to.Normalized();
     if (a.SqrMagnitude() == 0.0f || b.SqrMagnitude() == 0.0f) return Identity();
@@ -45,13 +45,13 @@ Quat Quat::FromToRotation(Vec3 from, Vec3 to) {
     return Quat{c.x, c.y, c.z, 1.0f + d}.Normalized();
 }
 
-Quat Quat::LookRotation(Vec3 forward, Vec3 up) {
+Quat Quat::Facing(Vec3 forward, Vec3 up) {
     Vec3 f = forward.Normalized();
     if (f.SqrMagnitude() == 0.0f) return Identity();
     Vec3 r = Vec3::Cross(up, f).Normalized();
     if (r.SqrMagnitude() == 0.0f) {
         // Forward parallel to up: any roll will do, keep it stable.
-        return FromToRotation(Vec3::Forward(), f);
+        return TurnBetween(Vec3::Forward(), f);
     }
     Vec3 u = Vec3::Cross(f, r);
     // Columns of the rotation matrix are r, u, f.

@@ -20,9 +20,9 @@ struct Quat {
     static Quat Euler(float x, float y, float z);
     static Quat Euler(Vec3 degrees) { return Euler(degrees.x, degrees.y, degrees.z); }
     // Shortest rotation that turns direction `from` onto direction `to`.
-    static Quat FromToRotation(Vec3 from, Vec3 to);
+    static Quat TurnBetween(Vec3 from, Vec3 to);
     // Rotation whose forward (+z) is `forward` and whose up leans to `up`.
-    static Quat LookRotation(Vec3 forward, Vec3 up = Vec3::Up());
+    static Quat Facing(Vec3 forward, Vec3 up = Vec3::Up());
     static Quat Slerp(Quat a, Quat b, float t);
     static Quat Inverse(Quat q) { return {-q.x, -q.y, -q.z, q.w}; }
     static float Dot(Quat a, Quat b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }

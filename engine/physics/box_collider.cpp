@@ -15,15 +15,15 @@ void BoxCollider::Reflect(FieldVisitor& v) {
 
 bool BoxCollider::RaycastShape(const Ray& ray, RaycastHit& hit) const {
     const Transform& t = GetTransform();
-    const Vec3 scale = t.LossyScale();
+    const Vec3 scale = t.WorldScale();
     if (scale.x == 0.0f || scale.y == 0.0f || scale.z == 0.0f) return false;  // flattened away
 
     // Slab test in the box's own space. The world direction is unit length, so the ray
     // parameter there is the world distance.
     const Mat4 toWorld = t.LocalToWorld() * Mat4::Translate(center);
     const Mat4 toLocal = toWorld.Inverse();
-    const Vec3 o = toLocal.MultiplyPoint3x4(ray.origin);
-    const Vec3 d = toLocal.MultiplyVector(ray.direction);
+    const Vec3 o = toLocal.ApplyToPoint(ray.origin);
+    const Vec3 d = toLocal.ApplyToDirection(ray.direction);
     const Vec3 half{std::fabs(size.x) * 0.5f, std::fabs(size.y) * 0.5f, std::fabs(size.z) * 0.5f};
 
     float tEnter = -std::numeric_limits<float>::infinity();

@@ -114,8 +114,8 @@ bool MeshCollider::FindCandidates(const Ray& ray, const Mat4& toWorld) const {
     // squashes the mesh flat has no usable inverse, and then every triangle is tested.
     if (!(std::fabs(toWorld.Determinant3x3()) > kMinDeterminant)) return false;
     const Mat4 toLocal = toWorld.Inverse();
-    const Vec3 origin = toLocal.MultiplyPoint3x4(ray.origin);
-    const Vec3 direction = toLocal.MultiplyVector(ray.direction);
+    const Vec3 origin = toLocal.ApplyToPoint(ray.origin);
+    const Vec3 direction = toLocal.ApplyToDirection(ray.direction);
     // Rounding moves the line found here, and the exact test in world space accepts
     // hits a little beyond the triangles, both by a share of the numbers' size: of
     // the world coordinates (in local units) and of the way across the mesh. A margin
@@ -133,7 +133,7 @@ bool MeshCollider::FindCandidates(const Ray& ray, const Mat4& toWorld) const {
 
 Vec3 MeshCollider::WorldVertex(std::uint32_t index, const Mesh& mesh, const Mat4& toWorld) const {
     if (stamps_[index] != stamp_) {
-        worldVertices_[index] = toWorld.MultiplyPoint3x4(mesh.Positions()[index]);
+        worldVertices_[index] = toWorld.ApplyToPoint(mesh.Positions()[index]);
         stamps_[index] = stamp_;
     }
     return worldVertices_[index];

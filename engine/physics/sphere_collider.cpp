@@ -8,11 +8,11 @@
 namespace engine {
 
 Vec3 SphereCollider::WorldCenter() const {
-    return GetTransform().TransformPoint(center);
+    return GetTransform().ToWorld(center);
 }
 
 float SphereCollider::WorldRadius() const {
-    Vec3 s = GetTransform().LossyScale();
+    Vec3 s = GetTransform().WorldScale();
     return radius * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
 }
 

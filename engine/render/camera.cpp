@@ -59,7 +59,7 @@ Mat4 Camera::ProjectionMatrix(float aspect) const {
     return Mat4::Perspective(std::clamp(fieldOfView, 0.01f, 179.0f), aspect, n, f);
 }
 
-Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
+Vec3 Camera::ToViewport(Vec3 world) const {
     const Transform& t = GetTransform();
     Vec3 view = Quat::Inverse(t.Rotation()) * (world - t.Position());
     float halfHeight =
@@ -70,7 +70,7 @@ Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
     return {0.5f + 0.5f * view.x / halfWidth, 0.5f + 0.5f * view.y / halfHeight, view.z};
 }
 
-Vec3 Camera::ViewportToWorldPoint(Vec3 viewport) const {
+Vec3 Camera::FromViewport(Vec3 viewport) const {
     float distance = viewport.z;
     float halfHeight = IsOrthographic() ? orthographicSize
                                         : portable::Tan(fieldOfView * kDeg2Rad * 0.5f) * distance;
@@ -81,27 +81,27 @@ Vec3 Camera::ViewportToWorldPoint(Vec3 viewport) const {
     return t.Position() + t.Rotation() * view;
 }
 
-Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
+Vec3 Camera::ToScreen(Vec3 world) const {
     PixelRect r = GetPixelRect();
-    Vec3 vp = WorldToViewportPoint(world);
+    Vec3 vp = ToViewport(world);
     return {r.x + vp.x * r.width, r.y + vp.y * r.height, vp.z};
 }
 
-Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
-    return ViewportToWorldPoint(ScreenToViewport(screen));
+Vec3 Camera::FromScreen(Vec3 screen) const {
+    return FromViewport(ScreenToViewport(screen));
 }
 
-Ray Camera::ScreenPointToRay(Vec2 screen) const {
+Ray Camera::RayThroughScreen(Vec2 screen) const {
     if (IsOrthographic())
-        return Ray(ScreenToWorldPoint({screen.x, screen.y, nearClip}), GetTransform().Forward());
+        return Ray(FromScreen({screen.x, screen.y, nearClip}), GetTransform().Forward());
     // The step at depth 1 gives the direction even when the near plane is at 0.
     const Vec3 eye = GetTransform().Position();
-    const Vec3 step = ScreenToWorldPoint({screen.x, screen.y, 1.0f}) - eye;
+    const Vec3 step = FromScreen({screen.x, screen.y, 1.0f}) - eye;
     return Ray(eye + step * nearClip, step);
 }
 
 std::vector<Camera*> Camera::AllByDepth(const Scene& scene) {
-    std::vector<Camera*> cameras = scene.FindObjectsOfType<Camera>();
+    std::vector<Camera*> cameras = scene.FindAll<Camera>();
     std::erase_if(cameras, [](Camera* c) { return !c->IsEnabled(); });
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](Camera* a, Camera* b) { return a->depth < b->depth; });

@@ -61,14 +61,14 @@ class Camera : public Component {
     // --- screen <-> world --------------------------------------------------------
     // x, y in screen pixels; z = distance in front of the camera along its forward.
     // A perspective camera sees points behind it mirrored, with a negative z.
-    Vec3 WorldToScreenPoint(Vec3 world) const;
-    Vec3 ScreenToWorldPoint(Vec3 screen) const;
+    Vec3 ToScreen(Vec3 world) const;
+    Vec3 FromScreen(Vec3 screen) const;
     // Viewport points: x, y normalised across the camera's pixel rect; z as above.
-    Vec3 WorldToViewportPoint(Vec3 world) const;
-    Vec3 ViewportToWorldPoint(Vec3 viewport) const;
+    Vec3 ToViewport(Vec3 world) const;
+    Vec3 FromViewport(Vec3 viewport) const;
     // The ray from the near plane through a screen point (perspective: from the
     // camera outwards; orthographic: parallel to the forward axis).
-    Ray ScreenPointToRay(Vec2 screen) const;
+    Ray RayThroughScreen(Vec2 screen) const;
 
     // Enabled cameras on active objects, lowest depth first (ties keep scene order).
     static std::vector<Camera*> AllByDepth(const Scene& scene);

@@ -9,7 +9,7 @@ Vec3 Light::Direction() const {
 }
 
 Light* Light::Main(const Scene& scene) {
-    for (Light* light : scene.FindObjectsOfType<Light>())
+    for (Light* light : scene.FindAll<Light>())
         if (light->IsEnabled()) return light;
     return nullptr;
 }

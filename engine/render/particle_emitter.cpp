@@ -12,12 +12,12 @@ constexpr float kDeg2Rad = 0.017453292519943295f;
 constexpr float kTwoPi = 6.28318530718f;
 }  // namespace
 
-void ParticleEmitter::Awake() {
+void ParticleEmitter::OnCreated() {
     random_.seed(static_cast<std::uint32_t>(randomSeed));
-    if (playOnAwake) Play();
+    if (playWhenEnabled) Play();
 }
 
-void ParticleEmitter::Update() {
+void ParticleEmitter::EveryFrame() {
     if (Scene* scene = GetScene()) Simulate(scene->Clock().deltaTime);
 }
 
@@ -85,7 +85,7 @@ void ParticleEmitter::Simulate(float dt) {
 }
 
 void ParticleEmitter::Reflect(FieldVisitor& v) {
-    v.Field("playOnAwake", playOnAwake);
+    v.Field("playWhenEnabled", playWhenEnabled);
     v.Field("looping", looping);
     v.Field("duration", duration);
     v.Field("emissionRate", emissionRate);

@@ -1,7 +1,7 @@
 #pragma once
 // ParticleEmitter: a small CPU particle system. Emits at a rate or in bursts from the
 // object's position into a cone around its +z, moves particles under gravity and
-// fades their colour from start to end over their life. Simulated in Update by game
+// fades their colour from start to end over their life. Simulated every frame by game
 // time; ParticleRenderer (same object) says how they are drawn.
 
 #include <cstdint>
@@ -19,7 +19,7 @@ class ParticleEmitter : public Component {
     FACESLING_COMPONENT(ParticleEmitter)
 
   public:
-    bool playOnAwake = true;
+    bool playWhenEnabled = true;
     bool looping = true;
     float duration = 1.0f;       // seconds of one emission cycle
     float emissionRate = 10.0f;  // particles per second while emitting
@@ -44,7 +44,7 @@ class ParticleEmitter : public Component {
     // Emitting, or particles still alive.
     bool IsAlive() const { return isEmitting_ || !particles_.empty(); }
 
-    // Advances the system by `dt` seconds (what Update does with the frame time).
+    // Advances the system by `dt` seconds (what EveryFrame does with the frame time).
     void Simulate(float dt);
 
     const std::vector<Particle>& Particles() const { return particles_; }
@@ -53,8 +53,8 @@ class ParticleEmitter : public Component {
     void Reflect(FieldVisitor& v) override;
 
   protected:
-    void Awake() override;
-    void Update() override;
+    void OnCreated() override;
+    void EveryFrame() override;
 
   private:
     void StartCycle();

@@ -1,7 +1,7 @@
 #pragma once
 // Component: a behaviour attached to a scene object. The scene calls its lifecycle
-// hooks in a fixed order (creation, enable, start, update, late update, disable,
-// destroy); components never call them on each other.
+// hooks in a fixed order (created, enabled, before the first frame, every frame,
+// after every frame, disabled, destroyed); components never call them on each other.
 
 #include <memory>
 #include <string>
@@ -45,24 +45,24 @@ class Component : public Object {
     void StopAllRoutines();
 
   protected:
-    virtual void Awake() {}
-    virtual void OnEnable() {}
-    virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
-    virtual void OnDisable() {}
-    virtual void OnDestroy() {}
+    virtual void OnCreated() {}
+    virtual void OnEnabled() {}
+    virtual void BeforeFirstFrame() {}
+    virtual void EveryFrame() {}
+    virtual void AfterEveryFrame() {}
+    virtual void OnDisabled() {}
+    virtual void OnDestroyed() {}
 
   private:
     friend class Scene;
     friend class SceneObject;
 
     SceneObject* owner_ = nullptr;
-    bool enabled_ = true;  // the component's own flag
-    bool awoken_ = false;  // creation step ran
-    bool live_ = false;    // OnEnable ran and OnDisable has not (yet)
+    bool enabled_ = true;   // the component's own flag
+    bool created_ = false;  // creation step ran
+    bool live_ = false;     // OnEnabled ran and OnDisabled has not (yet)
     bool started_ = false;
-    bool startQueued_ = false;
+    bool firstFrameQueued_ = false;
     bool destroyed_ = false;
     size_t sceneIndex_ = 0;  // position in the scene's update list
 };

@@ -28,7 +28,7 @@ Scene::Scene() {
 Scene::~Scene() {
     DestroyAll();
     routines_.Clear();
-    tweens_.KillAll();
+    tweens_.CancelAll();
     deadComponents_.clear();
     deadObjects_.clear();
     std::erase(LiveScenes(), this);
@@ -120,7 +120,7 @@ void Scene::Destroy(SceneObject& object) {
 }
 
 void Scene::DestroyHierarchy(SceneObject& o) {
-    // OnDestroy may destroy siblings or other components: walk copies of the lists
+    // OnDestroyed may destroy siblings or other components: walk copies of the lists
     // (their memory stays until the walk ends) and skip what is already gone.
     ++iterating_;
     o.destroyed_ = true;
@@ -130,7 +130,7 @@ void Scene::DestroyHierarchy(SceneObject& o) {
     for (Component* c : components) {
         if (c->destroyed_ || c->owner_ != &o) continue;
         c->destroyed_ = true;
-        if (c->awoken_) c->OnDestroy();
+        if (c->created_) c->OnDestroyed();
         routines_.StopAllOwnedBy(*c);
         c->MarkDestroyed();
         Unregister(*c);
@@ -148,7 +148,7 @@ void Scene::Destroy(Component& c) {
     if (c.destroyed_ || c.GetScene() != this) return;
     DisableComponent(c);
     c.destroyed_ = true;
-    if (c.awoken_) c.OnDestroy();
+    if (c.created_) c.OnDestroyed();
     routines_.StopAllOwnedBy(c);
     c.MarkDestroyed();
     Unregister(c);
@@ -171,10 +171,10 @@ void Scene::Unregister(Component& c) {
         components_[c.sceneIndex_] = nullptr;
         hasHoles_ = true;
     }
-    if (c.startQueued_) {
-        for (auto& p : pendingStarts_)
+    if (c.firstFrameQueued_) {
+        for (auto& p : pendingFirstFrames_)
             if (p == &c) p = nullptr;
-        c.startQueued_ = false;
+        c.firstFrameQueued_ = false;
     }
 }
 

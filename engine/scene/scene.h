@@ -1,8 +1,8 @@
 #pragma once
 // Scene: owns the loaded objects, runs the frame in its fixed order, and holds the
 // clock, routines, tweens, touches and the services the platform plugs in.
-// Frame: input -> pending Starts -> Updates -> routines -> tweens -> LateUpdates ->
-// render -> pending scene load.
+// Frame: input -> pending BeforeFirstFrames -> EveryFrames -> routines -> tweens ->
+// AfterEveryFrames -> render -> pending scene load.
 
 #include <functional>
 #include <memory>
@@ -64,13 +64,13 @@ class Scene {
 
     // First active component of type T, depth-first in scene order.
     template <class T>
-    T* FindObjectOfType() const {
+    T* FindFirst() const {
         for (auto& root : roots_)
             if (auto* t = root->GetComponentInChildren<T>(false)) return t;
         return nullptr;
     }
     template <class T>
-    std::vector<T*> FindObjectsOfType() const {
+    std::vector<T*> FindAll() const {
         std::vector<T*> out;
         for (auto& root : roots_) root->GetComponentsInChildren<T>(out, false);
         return out;
@@ -91,9 +91,9 @@ class Scene {
     // Replaces every object with the named scene now; false (and a logged error)
     // when the builder does not know it, in which case the old objects stay.
     bool LoadScene(std::string_view name);
-    // Requested now, applied at the end of the frame; `onComplete` runs after it is
+    // Requested now, applied at the end of the frame; `onFinished` runs after it is
     // applied or has failed, told which, so a caller waiting on it is never left hanging.
-    void LoadSceneAsync(std::string_view name, std::function<void(bool loaded)> onComplete = {});
+    void LoadSceneAsync(std::string_view name, std::function<void(bool loaded)> onFinished = {});
     const std::string& LoadedSceneName() const { return loadedName_; }
     bool HasPendingLoad() const { return !pendingLoad_.empty(); }
 
@@ -125,15 +125,15 @@ class Scene {
     void EnableHierarchy(SceneObject& o);
     void DestroyHierarchy(SceneObject& o);
     void Unregister(Component& c);
-    void RunPendingStarts();
-    void RunUpdates();
-    void RunLateUpdates();
+    void RunPendingFirstFrames();
+    void RunEveryFrame();
+    void RunAfterEveryFrame();
     void CompactAndFree();
     std::unique_ptr<SceneObject> Detach(SceneObject& o);
 
     std::vector<std::unique_ptr<SceneObject>> roots_;
     std::vector<Component*> components_;  // creation order; null where destroyed
-    std::vector<Component*> pendingStarts_;
+    std::vector<Component*> pendingFirstFrames_;
     std::vector<std::unique_ptr<SceneObject>> deadObjects_;
     std::vector<std::unique_ptr<Component>> deadComponents_;
     int iterating_ = 0;  // > 0 while a component list is being walked

@@ -39,18 +39,18 @@ void Scene::Wake(SceneObject& root) {
 }
 
 void Scene::WakeComponent(Component& c) {
-    if (c.awoken_ || c.destroyed_) return;
-    c.awoken_ = true;
-    c.Awake();
+    if (c.created_ || c.destroyed_) return;
+    c.created_ = true;
+    c.OnCreated();
 }
 
 void Scene::EnableComponent(Component& c) {
     if (c.live_ || c.destroyed_ || !c.enabled_ || !c.owner_->ActiveInHierarchy()) return;
     c.live_ = true;
-    c.OnEnable();
-    if (!c.started_ && !c.startQueued_ && !c.destroyed_) {
-        c.startQueued_ = true;
-        pendingStarts_.push_back(&c);
+    c.OnEnabled();
+    if (!c.started_ && !c.firstFrameQueued_ && !c.destroyed_) {
+        c.firstFrameQueued_ = true;
+        pendingFirstFrames_.push_back(&c);
     }
 }
 
@@ -58,7 +58,7 @@ void Scene::DisableComponent(Component& c) {
     if (!c.live_) return;
     c.live_ = false;
     routines_.StopAllOwnedBy(c);
-    c.OnDisable();
+    c.OnDisabled();
 }
 
 namespace {
@@ -107,36 +107,36 @@ void Scene::DisableHierarchy(SceneObject& o) {
     --iterating_;
 }
 
-void Scene::RunPendingStarts() {
+void Scene::RunPendingFirstFrames() {
     ++iterating_;
-    // Starts may enable more components; they join this same pass.
-    for (size_t i = 0; i < pendingStarts_.size(); ++i) {
-        Component* c = pendingStarts_[i];
+    // BeforeFirstFrames may enable more components; they join this same pass.
+    for (size_t i = 0; i < pendingFirstFrames_.size(); ++i) {
+        Component* c = pendingFirstFrames_[i];
         if (!c) continue;
-        c->startQueued_ = false;
-        pendingStarts_[i] = nullptr;
+        c->firstFrameQueued_ = false;
+        pendingFirstFrames_[i] = nullptr;
         if (c->started_ || c->destroyed_ || !c->live_) continue;
         c->started_ = true;
-        c->Start();
+        c->BeforeFirstFrame();
     }
-    pendingStarts_.clear();
+    pendingFirstFrames_.clear();
     --iterating_;
 }
 
-void Scene::RunUpdates() {
+void Scene::RunEveryFrame() {
     ++iterating_;
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
-        if (c && c->started_ && c->live_) c->Update();
+        if (c && c->started_ && c->live_) c->EveryFrame();
     }
     --iterating_;
 }
 
-void Scene::RunLateUpdates() {
+void Scene::RunAfterEveryFrame() {
     ++iterating_;
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
-        if (c && c->started_ && c->live_) c->LateUpdate();
+        if (c && c->started_ && c->live_) c->AfterEveryFrame();
     }
     --iterating_;
 }
@@ -144,11 +144,11 @@ void Scene::RunLateUpdates() {
 void Scene::Step(float realSeconds) {
     clock_.Advance(realSeconds);
     if (inputHook_) inputHook_(*this);
-    RunPendingStarts();
-    RunUpdates();
+    RunPendingFirstFrames();
+    RunEveryFrame();
     routines_.RunDue(clock_.time);
     tweens_.Step(clock_.deltaTime);
-    RunLateUpdates();
+    RunAfterEveryFrame();
     if (renderHook_) renderHook_(*this);
     if (!pendingLoad_.empty()) {
         std::string name = std::move(pendingLoad_);
@@ -175,7 +175,7 @@ bool Scene::LoadScene(std::string_view name) {
     }
     DestroyAll();
     routines_.Clear();
-    tweens_.KillAll();
+    tweens_.CancelAll();
     touches_.ClearTouches();
     loadedName_ = std::string(name);
     std::vector<SceneObject*> adopted;
@@ -186,9 +186,9 @@ bool Scene::LoadScene(std::string_view name) {
     return true;
 }
 
-void Scene::LoadSceneAsync(std::string_view name, std::function<void(bool)> onComplete) {
+void Scene::LoadSceneAsync(std::string_view name, std::function<void(bool)> onFinished) {
     pendingLoad_ = std::string(name);
-    pendingLoadDone_ = std::move(onComplete);
+    pendingLoadDone_ = std::move(onFinished);
 }
 
 }  // namespace engine

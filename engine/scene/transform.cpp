@@ -55,12 +55,12 @@ Mat4 Transform::WorldToLocal() const {
 
 Vec3 Transform::Position() const {
     const Transform* p = Parent();
-    return p ? p->TransformPoint(localPosition_) : localPosition_;
+    return p ? p->ToWorld(localPosition_) : localPosition_;
 }
 
 void Transform::SetPosition(Vec3 world) {
     const Transform* p = Parent();
-    localPosition_ = p ? p->InverseTransformPoint(world) : world;
+    localPosition_ = p ? p->ToLocal(world) : world;
     MarkWorldStale();
 }
 
@@ -75,9 +75,9 @@ void Transform::SetRotation(Quat world) {
     MarkWorldStale();
 }
 
-Vec3 Transform::LossyScale() const {
+Vec3 Transform::WorldScale() const {
     const Transform* p = Parent();
-    return p ? Vec3::Scale(p->LossyScale(), localScale_) : localScale_;
+    return p ? Vec3::Scale(p->WorldScale(), localScale_) : localScale_;
 }
 
 void Transform::RotateAroundWorldAxis(Vec3 axis, float degrees) {
@@ -87,7 +87,7 @@ void Transform::RotateAroundWorldAxis(Vec3 axis, float degrees) {
 void Transform::LookAt(Vec3 worldTarget, Vec3 up) {
     Vec3 dir = worldTarget - Position();
     if (dir.SqrMagnitude() < 1e-12f) return;
-    SetRotation(Quat::LookRotation(dir, up));
+    SetRotation(Quat::Facing(dir, up));
 }
 
 void Transform::SetParent(Transform* parent, bool keepWorldPose) {
@@ -98,7 +98,7 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
         if (a == &me) return;  // refusing to parent an object under its own descendant
     Vec3 worldPos = Position();
     Quat worldRot = Rotation();
-    Vec3 worldScale = LossyScale();
+    Vec3 worldScale = WorldScale();
 
     Scene* scene = me.scene_;
     if (scene) {
@@ -130,7 +130,7 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
     if (keepWorldPose) {
         SetPosition(worldPos);
         SetRotation(worldRot);
-        Vec3 ps = Parent() ? Parent()->LossyScale() : Vec3::One();
+        Vec3 ps = Parent() ? Parent()->WorldScale() : Vec3::One();
         auto div = [](float a, float b) { return b != 0.0f ? a / b : a; };
         localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
         MarkWorldStale();

@@ -53,7 +53,7 @@ class Transform {
     void SetRotation(Quat world);
     Vec3 EulerAngles() const { return Rotation().EulerAngles(); }
     void SetEulerAngles(Vec3 e) { SetRotation(Quat::Euler(e)); }
-    Vec3 LossyScale() const;
+    Vec3 WorldScale() const;
 
     Vec3 Forward() const { return Rotation() * Vec3::Forward(); }
     Vec3 Up() const { return Rotation() * Vec3::Up(); }
@@ -61,10 +61,10 @@ class Transform {
 
     Mat4 LocalToWorld() const;
     Mat4 WorldToLocal() const;
-    Vec3 TransformPoint(Vec3 local) const { return LocalToWorld().MultiplyPoint3x4(local); }
-    Vec3 InverseTransformPoint(Vec3 world) const { return WorldToLocal().MultiplyPoint3x4(world); }
-    Vec3 TransformDirection(Vec3 d) const { return Rotation() * d; }
-    Vec3 InverseTransformDirection(Vec3 d) const { return Quat::Inverse(Rotation()) * d; }
+    Vec3 ToWorld(Vec3 local) const { return LocalToWorld().ApplyToPoint(local); }
+    Vec3 ToLocal(Vec3 world) const { return WorldToLocal().ApplyToPoint(world); }
+    Vec3 DirectionToWorld(Vec3 d) const { return Rotation() * d; }
+    Vec3 DirectionToLocal(Vec3 d) const { return Quat::Inverse(Rotation()) * d; }
 
     // Turns by `degrees` about a world-space axis through the object's position.
     void RotateAroundWorldAxis(Vec3 axis, float degrees);

@@ -17,27 +17,28 @@ void Tween::Seek(float time) {
     float t;
     if (duration_ <= 0.0f) {
         t = 1.0f;
-    } else if (loops_ == 1) {
+    } else if (repeats_ == 1) {
         t = std::clamp(time / duration_, 0.0f, 1.0f);
     } else {
         float cycles = time / duration_;
         float whole = std::floor(cycles);
         float frac = cycles - whole;
-        bool finished = loops_ > 0 && cycles >= static_cast<float>(loops_);
+        bool finished = repeats_ > 0 && cycles >= static_cast<float>(repeats_);
         if (finished) {
-            whole = static_cast<float>(loops_ - 1);
+            whole = static_cast<float>(repeats_ - 1);
             frac = 1.0f;
         }
-        bool backwards = loopType == LoopType::Yoyo && (static_cast<long>(whole) % 2 == 1);
+        bool backwards =
+            repeatMode == RepeatMode::BackAndForth && (static_cast<long>(whole) % 2 == 1);
         t = backwards ? 1.0f - frac : frac;
     }
     apply(EaseValue(ease, t));
 }
 
 bool Tween::Advance(float dt) {
-    if (killed_ || completed_) return false;
+    if (cancelled_ || completed_) return false;
     if (!TargetAlive()) {
-        killed_ = true;
+        cancelled_ = true;
         return false;
     }
     if (delayElapsed_ < delay) {
@@ -49,10 +50,10 @@ bool Tween::Advance(float dt) {
     float total = TotalDuration();
     bool done = total >= 0.0f && elapsed_ >= total;
     Seek(done ? total : elapsed_);
-    if (killed_ || !TargetAlive()) return false;
+    if (cancelled_ || !TargetAlive()) return false;
     if (done) {
         completed_ = true;
-        if (onComplete) onComplete();
+        if (onFinished) onFinished();
         return false;
     }
     return true;
@@ -74,27 +75,27 @@ void Sequence::Append(std::shared_ptr<Tween> t) {
     Add({length_, std::move(t), {}, false});
 }
 
-void Sequence::Join(std::shared_ptr<Tween> t) {
+void Sequence::WithPrevious(std::shared_ptr<Tween> t) {
     if (!t) return;
     Add({lastStart_, std::move(t), {}, false});
 }
 
-void Sequence::Insert(float atTime, std::shared_ptr<Tween> t) {
+void Sequence::At(float atTime, std::shared_ptr<Tween> t) {
     if (!t) return;
     Add({atTime, std::move(t), {}, false});
 }
 
-void Sequence::AppendInterval(float seconds) {
+void Sequence::Wait(float seconds) {
     lastStart_ = length_;
     length_ += std::max(0.0f, seconds);
 }
 
-void Sequence::AppendCallback(std::function<void()> fn) {
+void Sequence::Call(std::function<void()> fn) {
     lastStart_ = length_;
     Add({length_, nullptr, std::move(fn), false});
 }
 
-void Sequence::InsertCallback(float atTime, std::function<void()> fn) {
+void Sequence::CallAt(float atTime, std::function<void()> fn) {
     Add({atTime, nullptr, std::move(fn), false});
 }
 
@@ -102,10 +103,10 @@ void Sequence::Seek(float time) {
     // A sequence plays its timeline once per loop; items fire in insertion order.
     int cycle = 0;
     float local = time;
-    if (length_ > 0.0f && loops_ != 1) {
+    if (length_ > 0.0f && repeats_ != 1) {
         float cycles = time / length_;
-        if (loops_ > 0 && cycles >= static_cast<float>(loops_)) {
-            cycle = loops_ - 1;
+        if (repeats_ > 0 && cycles >= static_cast<float>(repeats_)) {
+            cycle = repeats_ - 1;
             local = length_;
         } else {
             cycle = static_cast<int>(std::floor(cycles));
@@ -121,14 +122,14 @@ void Sequence::Seek(float time) {
     PlayCycleTo(cycle, local);
 }
 
-void Sequence::KillTweensOf(const SceneObject& target) {
-    Tween::KillTweensOf(target);
+void Sequence::CancelTweensOf(const SceneObject& target) {
+    Tween::CancelTweensOf(target);
     for (Item& item : items_)
-        if (item.tween) item.tween->KillTweensOf(target);
+        if (item.tween) item.tween->CancelTweensOf(target);
 }
 
 bool Sequence::PlayCycleTo(int cycle, float local) {
-    if (loopType == LoopType::Yoyo && cycle % 2 == 1) {
+    if (repeatMode == RepeatMode::BackAndForth && cycle % 2 == 1) {
         // Going back: tweens run in reverse; callbacks fire only going forward.
         float mirrored = length_ - local;
         for (size_t i = items_.size(); i-- > 0;) {
@@ -164,38 +165,38 @@ bool Sequence::PlayCycleTo(int cycle, float local) {
         if (!IsAlive()) return false;
         if (into >= total) {
             item.done = true;
-            if (t.onComplete && t.IsAlive()) t.onComplete();
+            if (t.onFinished && t.IsAlive()) t.onFinished();
             if (!IsAlive()) return false;
         }
     }
     return true;
 }
 
-TweenHandle& TweenHandle::SetEase(Ease e) {
+TweenHandle& TweenHandle::Curve(Ease e) {
     if (auto t = tween_.lock()) t->ease = e;
     return *this;
 }
 
-TweenHandle& TweenHandle::SetDelay(float seconds) {
+TweenHandle& TweenHandle::Delay(float seconds) {
     if (auto t = tween_.lock()) t->delay = std::max(0.0f, seconds);
     return *this;
 }
 
-TweenHandle& TweenHandle::SetLoops(int loops, LoopType type) {
+TweenHandle& TweenHandle::Repeat(int loops, RepeatMode type) {
     if (auto t = tween_.lock()) {
-        t->loops_ = loops == 0 ? 1 : loops;
-        t->loopType = type;
+        t->repeats_ = loops == 0 ? 1 : loops;
+        t->repeatMode = type;
     }
     return *this;
 }
 
-TweenHandle& TweenHandle::OnComplete(std::function<void()> fn) {
-    if (auto t = tween_.lock()) t->onComplete = std::move(fn);
+TweenHandle& TweenHandle::Then(std::function<void()> fn) {
+    if (auto t = tween_.lock()) t->onFinished = std::move(fn);
     return *this;
 }
 
-void TweenHandle::Kill() {
-    if (auto t = tween_.lock()) t->Kill();
+void TweenHandle::Cancel() {
+    if (auto t = tween_.lock()) t->Cancel();
 }
 
 bool TweenHandle::IsActive() const {

@@ -13,7 +13,7 @@
 
 namespace engine {
 
-enum class LoopType { Restart, Yoyo };
+enum class RepeatMode { Restart, BackAndForth };
 
 class Tween {
   public:
@@ -25,21 +25,21 @@ class Tween {
 
     // Moves the tween by `dt` seconds; false once it is finished or dead.
     bool Advance(float dt);
-    void Kill() { killed_ = true; }
-    bool IsAlive() const { return !killed_ && !completed_ && TargetAlive(); }
+    void Cancel() { cancelled_ = true; }
+    bool IsAlive() const { return !cancelled_ && !completed_ && TargetAlive(); }
     bool IsCompleted() const { return completed_; }
     SceneObject* Target() const { return target_.Get(); }
     bool HasTarget(const SceneObject& o) const { return target_.Get() == &o; }
 
     // Length of one loop, and of the whole tween (negative: endless).
     virtual float Duration() const { return duration_; }
-    float TotalDuration() const { return loops_ < 0 ? -1.0f : Duration() * loops_; }
+    float TotalDuration() const { return repeats_ < 0 ? -1.0f : Duration() * repeats_; }
 
     Ease ease = kDefaultEase;
     float delay = 0.0f;
-    int loops_ = 1;  // -1: endless
-    LoopType loopType = LoopType::Restart;
-    std::function<void()> onComplete;
+    int repeats_ = 1;  // -1: endless
+    RepeatMode repeatMode = RepeatMode::Restart;
+    std::function<void()> onFinished;
     Capture capture;  // reads the start value when the tween first runs
     Apply apply;
     bool nested = false;  // owned by a sequence, not updated by the manager
@@ -47,8 +47,8 @@ class Tween {
     // Places the tween at `time` seconds after its start (delay excluded).
     virtual void Seek(float time);
     // Kills this tween, or the parts of it, that animate `target`.
-    virtual void KillTweensOf(const SceneObject& target) {
-        if (HasTarget(target)) Kill();
+    virtual void CancelTweensOf(const SceneObject& target) {
+        if (HasTarget(target)) Cancel();
     }
 
   protected:
@@ -61,7 +61,7 @@ class Tween {
     float delayElapsed_ = 0.0f;
     float elapsed_ = 0.0f;
     bool started_ = false;
-    bool killed_ = false;
+    bool cancelled_ = false;
     bool completed_ = false;
 };
 
@@ -70,13 +70,13 @@ class Sequence final : public Tween {
     explicit Sequence(SceneObject* target) : Tween(target, 0.0f) {}
 
     void Append(std::shared_ptr<Tween> t);
-    void Join(std::shared_ptr<Tween> t);
-    void Insert(float atTime, std::shared_ptr<Tween> t);
-    void AppendInterval(float seconds);
-    void AppendCallback(std::function<void()> fn);
-    void InsertCallback(float atTime, std::function<void()> fn);
+    void WithPrevious(std::shared_ptr<Tween> t);
+    void At(float atTime, std::shared_ptr<Tween> t);
+    void Wait(float seconds);
+    void Call(std::function<void()> fn);
+    void CallAt(float atTime, std::function<void()> fn);
     void Seek(float time) override;
-    void KillTweensOf(const SceneObject& target) override;
+    void CancelTweensOf(const SceneObject& target) override;
     float Duration() const override { return length_; }
 
   private:
@@ -103,11 +103,11 @@ class TweenHandle {
     TweenHandle() = default;
     explicit TweenHandle(std::weak_ptr<Tween> t) : tween_(std::move(t)) {}
 
-    TweenHandle& SetEase(Ease e);
-    TweenHandle& SetDelay(float seconds);
-    TweenHandle& SetLoops(int loops, LoopType type = LoopType::Restart);
-    TweenHandle& OnComplete(std::function<void()> fn);
-    void Kill();
+    TweenHandle& Curve(Ease e);
+    TweenHandle& Delay(float seconds);
+    TweenHandle& Repeat(int loops, RepeatMode type = RepeatMode::Restart);
+    TweenHandle& Then(std::function<void()> fn);
+    void Cancel();
     bool IsActive() const;
     std::shared_ptr<Tween> Lock() const { return tween_.lock(); }
 

@@ -98,14 +98,14 @@ SequenceBuilder TweenManager::Sequence(SceneObject& target) {
     return SequenceBuilder(seq);
 }
 
-void TweenManager::Kill(const SceneObject& target) {
+void TweenManager::CancelAllOf(const SceneObject& target) {
     for (auto* list : {&tweens_, &added_})
-        for (auto& t : *list) t->KillTweensOf(target);
+        for (auto& t : *list) t->CancelTweensOf(target);
 }
 
-void TweenManager::KillAll() {
+void TweenManager::CancelAll() {
     for (auto* list : {&tweens_, &added_})
-        for (auto& t : *list) t->Kill();
+        for (auto& t : *list) t->Cancel();
     if (!stepping_) {
         tweens_.clear();
         added_.clear();
@@ -142,24 +142,24 @@ SequenceBuilder& SequenceBuilder::Append(const TweenHandle& t) {
     seq_->Append(t.Lock());
     return *this;
 }
-SequenceBuilder& SequenceBuilder::Join(const TweenHandle& t) {
-    seq_->Join(t.Lock());
+SequenceBuilder& SequenceBuilder::WithPrevious(const TweenHandle& t) {
+    seq_->WithPrevious(t.Lock());
     return *this;
 }
-SequenceBuilder& SequenceBuilder::Insert(float atTime, const TweenHandle& t) {
-    seq_->Insert(atTime, t.Lock());
+SequenceBuilder& SequenceBuilder::At(float atTime, const TweenHandle& t) {
+    seq_->At(atTime, t.Lock());
     return *this;
 }
-SequenceBuilder& SequenceBuilder::AppendInterval(float seconds) {
-    seq_->AppendInterval(seconds);
+SequenceBuilder& SequenceBuilder::Wait(float seconds) {
+    seq_->Wait(seconds);
     return *this;
 }
-SequenceBuilder& SequenceBuilder::AppendCallback(std::function<void()> fn) {
-    seq_->AppendCallback(std::move(fn));
+SequenceBuilder& SequenceBuilder::Call(std::function<void()> fn) {
+    seq_->Call(std::move(fn));
     return *this;
 }
-SequenceBuilder& SequenceBuilder::InsertCallback(float atTime, std::function<void()> fn) {
-    seq_->InsertCallback(atTime, std::move(fn));
+SequenceBuilder& SequenceBuilder::CallAt(float atTime, std::function<void()> fn) {
+    seq_->CallAt(atTime, std::move(fn));
     return *this;
 }
 

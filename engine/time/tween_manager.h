@@ -32,8 +32,8 @@ class TweenManager {
 
     // Stops every tween of `target` at once, without completion callbacks; tweens of
     // `target` inside another object's sequence are skipped by that sequence.
-    void Kill(const SceneObject& target);
-    void KillAll();
+    void CancelAllOf(const SceneObject& target);
+    void CancelAll();
     void Step(float dt);
     size_t ActiveCount() const;
 
@@ -51,11 +51,11 @@ class SequenceBuilder {
     explicit SequenceBuilder(std::shared_ptr<engine::Sequence> seq) : seq_(std::move(seq)) {}
 
     SequenceBuilder& Append(const TweenHandle& t);
-    SequenceBuilder& Join(const TweenHandle& t);
-    SequenceBuilder& Insert(float atTime, const TweenHandle& t);
-    SequenceBuilder& AppendInterval(float seconds);
-    SequenceBuilder& AppendCallback(std::function<void()> fn);
-    SequenceBuilder& InsertCallback(float atTime, std::function<void()> fn);
+    SequenceBuilder& WithPrevious(const TweenHandle& t);
+    SequenceBuilder& At(float atTime, const TweenHandle& t);
+    SequenceBuilder& Wait(float seconds);
+    SequenceBuilder& Call(std::function<void()> fn);
+    SequenceBuilder& CallAt(float atTime, std::function<void()> fn);
     TweenHandle Handle() const { return TweenHandle(seq_); }
     operator TweenHandle() const { return Handle(); }
 

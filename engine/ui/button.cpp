@@ -4,11 +4,11 @@ namespace engine {
 
 // --- lifecycle ---------------------------------------------------------------
 
-void Button::OnEnable() {
+void Button::OnEnabled() {
     ApplyTint();
 }
 
-void Button::OnDisable() {
+void Button::OnDisabled() {
     pressed_ = false;
     ApplyTint();
 }

@@ -37,8 +37,8 @@ class Button final : public Component {
     void Reflect(FieldVisitor& v) override;
 
   protected:
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnEnabled() override;
+    void OnDisabled() override;
 
   private:
     void ApplyTint();

@@ -6,7 +6,7 @@
 #include "engine/math/math_util.h"
 #include "engine/math/portable_math.h"
 #include "engine/scene/scene.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_rect.h"
 
 namespace engine {
 
@@ -16,11 +16,11 @@ constexpr std::array<const char*, 2> kScaleModeNames = {"FitReference", "MatchWi
 
 // --- lifecycle ---------------------------------------------------------------
 
-void Canvas::OnEnable() {
+void Canvas::OnEnabled() {
     ApplySceneScreen();
 }
 
-void Canvas::Update() {
+void Canvas::EveryFrame() {
     ApplySceneScreen();
 }
 
@@ -45,8 +45,8 @@ void Canvas::ApplyScreen(ScreenSize screen) {
     Transform& t = GetTransform();
     t.SetLocalScale({scaleFactor_, scaleFactor_, scaleFactor_});
     t.SetLocalPosition({0.0f, 0.0f, t.LocalPosition().z});
-    RectTransform* rect = GetComponent<RectTransform>();
-    if (!rect) rect = &Owner().AddComponent<RectTransform>();
+    UiRect* rect = GetComponent<UiRect>();
+    if (!rect) rect = &Owner().AddComponent<UiRect>();
     Vec2 size{static_cast<float>(screen.width) / scaleFactor_,
               static_cast<float>(screen.height) / scaleFactor_};
     rect->SetPlacement({0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}, size);

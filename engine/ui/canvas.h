@@ -32,14 +32,14 @@ class Canvas final : public Component {
     // Scale for a screen, without touching the canvas.
     float ComputeScaleFactor(ScreenSize screen) const;
     // Sizes the canvas rect to the screen (in reference units), sets the object's
-    // scale and origin, and re-places every RectTransform below it.
+    // scale and origin, and re-places every UiRect below it.
     void ApplyScreen(ScreenSize screen);
 
     void Reflect(FieldVisitor& v) override;
 
   protected:
-    void OnEnable() override;
-    void Update() override;
+    void OnEnabled() override;
+    void EveryFrame() override;
 
   private:
     void ApplySceneScreen();

@@ -1,6 +1,6 @@
 #pragma once
 // Rect: an axis-aligned rectangle (bottom-left corner and size) in UI units.
-// RectTransform reports its area with it; drawing and hit tests are left to others.
+// UiRect reports its area with it; drawing and hit tests are left to others.
 
 #include "engine/math/vec2.h"
 

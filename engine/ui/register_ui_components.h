@@ -1,6 +1,6 @@
 #pragma once
-// Registers the UI component types (Canvas, RectTransform, Image, Text, Button,
-// Slider, HorizontalLayoutGroup, UiInput) with a component registry.
+// Registers the UI component types (Canvas, UiRect, Image, Text, Button,
+// Slider, RowLayout, UiInput) with a component registry.
 
 namespace engine {
 

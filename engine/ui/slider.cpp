@@ -9,7 +9,7 @@
 
 namespace engine {
 
-void Slider::Awake() {
+void Slider::OnCreated() {
     UpdateFill();
 }
 
@@ -41,7 +41,7 @@ bool Slider::Store(float v) {
 }
 
 void Slider::UpdateFill() {
-    RectTransform* fill = fillRect.Get();
+    UiRect* fill = fillRect.Get();
     if (!fill) return;
     Vec2 min = fill->AnchorMin();
     Vec2 max = fill->AnchorMax();

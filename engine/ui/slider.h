@@ -5,7 +5,7 @@
 #include "engine/event/event.h"
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_rect.h"
 
 namespace engine {
 
@@ -13,7 +13,7 @@ class Slider final : public Component {
     FACESLING_COMPONENT(Slider)
 
   public:
-    Ref<RectTransform> fillRect;  // stretched from the left to `value` of its parent
+    Ref<UiRect> fillRect;  // stretched from the left to `value` of its parent
 
     Event<float> onValueChanged;
 
@@ -26,7 +26,7 @@ class Slider final : public Component {
     void Reflect(FieldVisitor& v) override;
 
   protected:
-    void Awake() override;
+    void OnCreated() override;
 
   private:
     bool Store(float v);

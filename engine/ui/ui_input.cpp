@@ -1,13 +1,13 @@
 #include "engine/ui/ui_input.h"
 
 #include "engine/scene/scene.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_rect.h"
 
 namespace engine {
 
 // --- lifecycle ---------------------------------------------------------------
 
-void UiInput::Update() {
+void UiInput::EveryFrame() {
     Scene* scene = GetScene();
     if (!scene) return;
     if (fingerId_ >= 0 && !pressed_) fingerId_ = -1;  // the pressed button went away
@@ -33,7 +33,7 @@ void UiInput::Update() {
     }
 }
 
-void UiInput::OnDisable() {
+void UiInput::OnDisabled() {
     if (Button* button = pressed_.Get()) button->CancelPress();
     pressed_ = nullptr;
     fingerId_ = -1;
@@ -46,7 +46,7 @@ Button* UiInput::FindButtonAt(Vec2 screenPoint) const {
     if (!scene) return nullptr;
     Button* topmost = nullptr;
     // Later in scene order is drawn later, so it lies on top.
-    for (Button* button : scene->FindObjectsOfType<Button>())
+    for (Button* button : scene->FindAll<Button>())
         if (button->IsActiveAndEnabled() && button->IsInteractable() &&
             Contains(*button, screenPoint))
             topmost = button;
@@ -60,8 +60,8 @@ void UiInput::Reflect(FieldVisitor& v) {
 // --- private -----------------------------------------------------------------
 
 bool UiInput::Contains(const Button& button, Vec2 screenPoint) const {
-    const RectTransform* rect = button.GetComponent<RectTransform>();
-    return rect && RectTransform::RectangleContainsScreenPoint(*rect, screenPoint, uiCamera.Get());
+    const UiRect* rect = button.GetComponent<UiRect>();
+    return rect && rect->ContainsScreenPoint(screenPoint, uiCamera.Get());
 }
 
 }  // namespace engine

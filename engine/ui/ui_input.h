@@ -24,8 +24,8 @@ class UiInput final : public Component {
     void Reflect(FieldVisitor& v) override;
 
   protected:
-    void Update() override;
-    void OnDisable() override;
+    void EveryFrame() override;
+    void OnDisabled() override;
 
   private:
     bool Contains(const Button& button, Vec2 screenPoint) const;

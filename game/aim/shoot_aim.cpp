@@ -9,7 +9,7 @@
 
 namespace game {
 
-void ShootAim::Awake() {
+void ShootAim::OnCreated() {
     InitParams();
 }
 
@@ -18,15 +18,15 @@ void ShootAim::ScaleUpAndDownAnimation() {
     engine::Scene* scene = GetScene();
     if (!scene) return;
     // A pulse already running would fight the new one.
-    scene->Tweens().Kill(Owner());
+    scene->Tweens().CancelAllOf(Owner());
     scene->Tweens()
         .Scale(Owner(), _defaultScale * kPulseScale, kPulseSeconds)
-        .SetLoops(-1, engine::LoopType::Yoyo);
+        .Repeat(-1, engine::RepeatMode::BackAndForth);
 }
 
 void ShootAim::StopScale() {
     InitParams();
-    if (engine::Scene* scene = GetScene()) scene->Tweens().Kill(Owner());
+    if (engine::Scene* scene = GetScene()) scene->Tweens().CancelAllOf(Owner());
     GetTransform().SetLocalScale(_defaultScale);
 }
 

@@ -38,7 +38,7 @@ class ShootAim final : public engine::Component {
     void Reflect(engine::FieldVisitor& v) override;
 
   protected:
-    void Awake() override;
+    void OnCreated() override;
 
   private:
     // Reads the placed scale once; safe to call before the creation step.

@@ -7,7 +7,7 @@
 
 namespace game {
 
-void ShootArrow::Awake() {
+void ShootArrow::OnCreated() {
     InitParams();
 }
 

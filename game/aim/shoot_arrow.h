@@ -25,7 +25,7 @@ class ShootArrow final : public engine::Component {
     float DefaultScaleY() const { return _defaultScaleY; }
 
   protected:
-    void Awake() override;
+    void OnCreated() override;
 
   private:
     // Reads the placed pose once; safe to call before the creation step.

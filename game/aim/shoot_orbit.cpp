@@ -8,11 +8,11 @@
 
 namespace game {
 
-void ShootOrbit::Start() {
+void ShootOrbit::BeforeFirstFrame() {
     InitPointObjects();
 }
 
-void ShootOrbit::OnDestroy() {
+void ShootOrbit::OnDestroyed() {
     _mat.reset();
 }
 

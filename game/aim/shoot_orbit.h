@@ -36,8 +36,8 @@ class ShootOrbit final : public engine::Component {
     void Reflect(engine::FieldVisitor& v) override;
 
   protected:
-    void Start() override;
-    void OnDestroy() override;
+    void BeforeFirstFrame() override;
+    void OnDestroyed() override;
 
   private:
     void InitPointObjects();

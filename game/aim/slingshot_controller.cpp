@@ -62,14 +62,14 @@ void SlingshotController::SetAimPosition(engine::Vec3 position) {
 }
 
 std::optional<SlingshotController::Ceiling> SlingshotController::ArcCeiling() const {
-    const engine::RectTransform* bar = ceilingBar.Get();
+    const engine::UiRect* bar = ceilingBar.Get();
     const engine::Camera* ui = uiCamera.Get();
     const engine::Camera* world = worldCamera.Get();
     if (!bar || !ui || !world || !bar->Owner().ActiveInHierarchy()) return std::nullopt;
     const auto r = bar->GetWorldRect();
-    const engine::Vec3 edge = ui->WorldToScreenPoint({r.x, r.y, 0.0f});
-    const engine::Ray left = world->ScreenPointToRay({0.0f, edge.y});
-    const engine::Ray right = world->ScreenPointToRay({edge.x + r.width + 1.0f, edge.y});
+    const engine::Vec3 edge = ui->ToScreen({r.x, r.y, 0.0f});
+    const engine::Ray left = world->RayThroughScreen({0.0f, edge.y});
+    const engine::Ray right = world->RayThroughScreen({edge.x + r.width + 1.0f, edge.y});
     engine::Vec3 normal = engine::Vec3::Cross(right.direction, left.direction).Normalized();
     if (normal == engine::Vec3::Zero()) return std::nullopt;
     if (normal.y < 0.0f) normal = -normal;

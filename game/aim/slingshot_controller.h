@@ -9,7 +9,7 @@
 #include "engine/math/vec3.h"
 #include "engine/render/camera.h"
 #include "engine/scene/ref.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_rect.h"
 #include "game/aim/shoot_aim.h"
 #include "game/aim/shoot_arrow.h"
 #include "game/aim/shoot_orbit.h"
@@ -26,7 +26,7 @@ class SlingshotController final : public SingletonComponent<SlingshotController>
     engine::Ref<ShootAim> aim;
     // The shot's arc stays below this UI bar's lower edge as `worldCamera` sees it.
     // All optional: without them the arc is not limited.
-    engine::Ref<engine::RectTransform> ceilingBar;
+    engine::Ref<engine::UiRect> ceilingBar;
     engine::Ref<engine::Camera> uiCamera;
     engine::Ref<engine::Camera> worldCamera;
     float ceilingMargin = 0.2f;  // world units kept clear below the bar

@@ -6,7 +6,7 @@
 #include "engine/math/math_util.h"
 #include "engine/render/camera.h"
 #include "engine/ui/button.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_rect.h"
 #include "game/face/face_parts_controller.h"
 #include "game/flow/game_manager.h"
 #include "game/input/parts_input.h"
@@ -23,7 +23,7 @@ namespace {
 template <class T>
 T* FindManager(engine::Scene& scene) {
     if (T* known = T::CachedActiveIn(&scene)) return known;
-    return scene.FindObjectOfType<T>();
+    return scene.FindFirst<T>();
 }
 
 constexpr int kDragFrames = 8;    // frames the finger takes to pull
@@ -31,14 +31,13 @@ constexpr int kSettleFrames = 3;  // frames the clone input gets before the drag
 constexpr int kEndScreenWaitFrames = 150;
 
 // The screen centre of a UI rect as the tray's camera sees it.
-std::optional<engine::Vec2> ScreenCentre(const engine::RectTransform& rect,
-                                         const engine::Camera* cam) {
+std::optional<engine::Vec2> ScreenCentre(const engine::UiRect& rect, const engine::Camera* cam) {
     engine::Vec3 world = rect.GetTransform().Position();
     const auto r = rect.GetWorldRect();
     world.x = r.x + r.width * 0.5f;
     world.y = r.y + r.height * 0.5f;
     if (!cam) return engine::Vec2{world.x, world.y};
-    engine::Vec3 s = cam->WorldToScreenPoint(world);
+    engine::Vec3 s = cam->ToScreen(world);
     return engine::Vec2{s.x, s.y};
 }
 
@@ -147,7 +146,7 @@ std::optional<AimDrag> BotPlayer::CorrectDrag(engine::Scene& scene) {
 }
 
 bool BotPlayer::PlanTrayTap(engine::Scene& scene) {
-    PartsSelectUi* tray = scene.FindObjectOfType<PartsSelectUi>();
+    PartsSelectUi* tray = scene.FindFirst<PartsSelectUi>();
     if (!tray) return false;
     std::vector<PartsButton*> candidates;
     for (auto& e : tray->buttons)
@@ -160,8 +159,8 @@ bool BotPlayer::PlanTrayTap(engine::Scene& scene) {
 }
 
 bool BotPlayer::TapButton(engine::Scene& scene, PartsButton& button) {
-    SelectUiHitCheck* hit = scene.FindObjectOfType<SelectUiHitCheck>();
-    auto* rect = button.Owner().GetComponent<engine::RectTransform>();
+    SelectUiHitCheck* hit = scene.FindFirst<SelectUiHitCheck>();
+    auto* rect = button.Owner().GetComponent<engine::UiRect>();
     if (!rect) return false;
     auto at = ScreenCentre(*rect, hit ? hit->uiCamera.Get() : nullptr);
     if (!at) return false;
@@ -171,8 +170,8 @@ bool BotPlayer::TapButton(engine::Scene& scene, PartsButton& button) {
 }
 
 bool BotPlayer::PlanDecoyTap(engine::Scene& scene) {
-    FacePartsController* controller = scene.FindObjectOfType<FacePartsController>();
-    PartsSelectUi* tray = scene.FindObjectOfType<PartsSelectUi>();
+    FacePartsController* controller = scene.FindFirst<FacePartsController>();
+    PartsSelectUi* tray = scene.FindFirst<PartsSelectUi>();
     if (!controller || !tray) return false;
     for (int type = 0; type < kFacePartsTypeCount; ++type)
         if (controller->AttachedCount(static_cast<FacePartsType>(type)) > 1) return false;
@@ -190,11 +189,11 @@ bool BotPlayer::PlanDecoyTap(engine::Scene& scene) {
 }
 
 bool BotPlayer::PlanEndScreenTap(engine::Scene& scene) {
-    GameManager* gm = scene.FindObjectOfType<GameManager>();
+    GameManager* gm = scene.FindFirst<GameManager>();
     EndUi* end = gm ? gm->endUi.Get() : nullptr;
     if (end && end->Owner().ActiveInHierarchy()) {
         engine::Camera* cam = nullptr;
-        if (auto* hit = scene.FindObjectOfType<SelectUiHitCheck>()) cam = hit->uiCamera.Get();
+        if (auto* hit = scene.FindFirst<SelectUiHitCheck>()) cam = hit->uiCamera.Get();
         std::vector<engine::Button*> buttons;
         end->Owner().GetComponentsInChildren<engine::Button>(buttons);
         for (engine::Button* b : buttons) {
@@ -202,7 +201,7 @@ bool BotPlayer::PlanEndScreenTap(engine::Scene& scene) {
             const bool isSave = b->GetComponent<SavePictureButton>() != nullptr;
             if (!b->IsInteractable() || !b->Owner().ActiveInHierarchy()) continue;
             if (isSave != (isSavingPictures_ && !hasSavedThisEnd_)) continue;
-            auto* rect = b->Owner().GetComponent<engine::RectTransform>();
+            auto* rect = b->Owner().GetComponent<engine::UiRect>();
             if (!rect) continue;
             if (auto at = ScreenCentre(*rect, cam)) {
                 PlanTap(*at);

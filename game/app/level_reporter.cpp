@@ -11,7 +11,7 @@
 namespace game {
 
 void LevelReporter::Tick(engine::Scene& scene) {
-    GameManager* gm = scene.FindObjectOfType<GameManager>();
+    GameManager* gm = scene.FindFirst<GameManager>();
     if (!gm || gm == watched_.Get()) return;
     watched_ = gm;
     engine::Ref<GameManager> ref(gm);
@@ -25,7 +25,7 @@ void LevelReporter::OnEnded(GameManager& gm, bool success) {
     r.level = gm.level;
     r.character = CharacterUtil::GetCharacterName(gm.gameParams.character);
     if (engine::Scene* s = gm.GetScene())
-        if (ScoreManager* score = s->FindObjectOfType<ScoreManager>()) {
+        if (ScoreManager* score = s->FindFirst<ScoreManager>()) {
             r.score = score->score;
             r.stars = score->stars;
         }

@@ -42,7 +42,7 @@ void HashObject(const engine::SceneObject& o, StateDigest& h) {
     const engine::Transform& t = o.GetTransform();
     const engine::Vec3 p = t.Position();
     const engine::Quat q = t.Rotation();
-    const engine::Vec3 s = t.LossyScale();
+    const engine::Vec3 s = t.WorldScale();
     h.Text(o.Name());
     for (float v : {p.x, p.y, p.z, q.x, q.y, q.z, q.w, s.x, s.y, s.z}) h.Float(v);
     h.Int(static_cast<std::int64_t>(o.ChildCount()));
@@ -55,11 +55,11 @@ std::uint64_t HashSceneState(const engine::Scene& scene) {
     StateDigest h;
     h.Text(scene.LoadedSceneName());
     for (size_t i = 0; i < scene.RootCount(); ++i) HashObject(scene.Root(i), h);
-    if (const GameManager* gm = scene.FindObjectOfType<GameManager>()) {
+    if (const GameManager* gm = scene.FindFirst<GameManager>()) {
         h.Int(static_cast<int>(gm->state));
         h.Int(gm->level);
     }
-    if (const ScoreManager* score = scene.FindObjectOfType<ScoreManager>()) {
+    if (const ScoreManager* score = scene.FindFirst<ScoreManager>()) {
         h.Int(score->score);
         h.Int(score->stars);
         h.Int(score->IsEnabled() ? 1 : 0);

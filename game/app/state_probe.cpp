@@ -37,7 +37,7 @@ const char* StateName(const GameManager& gm) {
 // The camera that draws `layer` first (lowest depth), if any.
 engine::Camera* CameraFor(engine::Scene& scene, int layer) {
     engine::Camera* best = nullptr;
-    for (engine::Camera* c : scene.FindObjectsOfType<engine::Camera>())
+    for (engine::Camera* c : scene.FindAll<engine::Camera>())
         if (c->IsEnabled() && c->DrawsLayer(layer) && (!best || c->depth < best->depth)) best = c;
     return best;
 }
@@ -51,7 +51,7 @@ engine::Vec3 CorrectPlaceNow(engine::Vec3 atRest, const engine::SceneObject* car
 }
 
 const engine::Collider* FaceSurface(engine::Scene& scene) {
-    FacePartsController* controller = scene.FindObjectOfType<FacePartsController>();
+    FacePartsController* controller = scene.FindFirst<FacePartsController>();
     Face* face = controller ? controller->face.Get() : nullptr;
     FaceBase* base = face ? face->faceBase.Get() : nullptr;
     return base ? base->surfaceCollider.Get() : nullptr;
@@ -93,13 +93,13 @@ StateProbe ProbeState(engine::Scene& scene) {
     StateProbe probe;
     probe.scene = scene.LoadedSceneName();
     probe.savedLevel = UserData::Level();
-    if (GameManager* gm = scene.FindObjectOfType<GameManager>()) {
+    if (GameManager* gm = scene.FindFirst<GameManager>()) {
         probe.level = gm->level;
         probe.state = StateName(*gm);
         const EndUi* end = gm->endUi.Get();
         probe.endShown = end && end->Owner().ActiveInHierarchy();
     }
-    FacePartsController* controller = scene.FindObjectOfType<FacePartsController>();
+    FacePartsController* controller = scene.FindFirst<FacePartsController>();
     if (!controller) return probe;
     const engine::SceneObject* carrier = nullptr;
     if (const engine::Collider* surface = FaceSurface(scene)) carrier = surface->Owner().Parent();
@@ -128,7 +128,7 @@ PointProbe ProbePoint(engine::Scene& scene, engine::Vec3 world) {
     engine::Camera* cam = surface ? CameraFor(scene, surface->Owner().Layer()) : nullptr;
     if (!cam) return p;
     const engine::ScreenSize screen = scene.Touches().Screen();
-    p.screen = cam->WorldToScreenPoint(world);
+    p.screen = cam->ToScreen(world);
     p.inView = p.screen.z > cam->nearClip && p.screen.x >= 0 && p.screen.y >= 0 &&
                p.screen.x <= static_cast<float>(screen.width) &&
                p.screen.y <= static_cast<float>(screen.height);

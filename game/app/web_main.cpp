@@ -18,7 +18,7 @@
 #include "engine/platform/browser_haptics.h"
 #include "engine/platform/browser_platform.h"
 #include "engine/render/camera.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_rect.h"
 #include "game/app/app_options.h"
 #include "game/app/bot_player.h"
 #include "game/app/game_session.h"
@@ -39,33 +39,33 @@ constexpr const char* kPackIndexDir = "/packs";
 // The camera that shows `layer` first (lowest depth), if any.
 engine::Camera* CameraFor(engine::Scene& scene, int layer) {
     engine::Camera* best = nullptr;
-    for (engine::Camera* c : scene.FindObjectsOfType<engine::Camera>())
+    for (engine::Camera* c : scene.FindAll<engine::Camera>())
         if (c->DrawsLayer(layer) && (!best || c->depth < best->depth)) best = c;
     return best;
 }
 
 // Where the head is on the page: its centre in CSS pixels, or null.
 std::string HeadJson(engine::Scene& scene, engine::BrowserPlatform& app) {
-    auto* controller = scene.FindObjectOfType<game::FacePartsController>();
+    auto* controller = scene.FindFirst<game::FacePartsController>();
     game::Face* face = controller ? controller->face.Get() : nullptr;
     if (!face) return "null";
     engine::SceneObject& head = face->Owner();
     engine::Camera* cam = CameraFor(scene, head.Layer());
     if (!cam) return "null";
-    engine::Vec3 s = cam->WorldToScreenPoint(head.GetTransform().Position());
+    engine::Vec3 s = cam->ToScreen(head.GetTransform().Position());
     engine::Vec2 css = app.FramebufferToCss({s.x, s.y});
     return fmt::format("[{},{}]", css.x, css.y);
 }
 
 // A UI element's rectangle on the page (x, y, width, height in CSS pixels), or null.
 std::string RectJson(engine::Scene& scene, engine::BrowserPlatform& app, engine::Component* c) {
-    auto* rect = c ? c->Owner().GetComponent<engine::RectTransform>() : nullptr;
+    auto* rect = c ? c->Owner().GetComponent<engine::UiRect>() : nullptr;
     if (!rect) return "null";
-    auto* hit = scene.FindObjectOfType<game::SelectUiHitCheck>();
+    auto* hit = scene.FindFirst<game::SelectUiHitCheck>();
     engine::Camera* cam = hit ? hit->uiCamera.Get() : nullptr;
     const auto r = rect->GetWorldRect();
     auto toCss = [&](float x, float y) {
-        engine::Vec3 s = cam ? cam->WorldToScreenPoint({x, y, 0}) : engine::Vec3{x, y, 0};
+        engine::Vec3 s = cam ? cam->ToScreen({x, y, 0}) : engine::Vec3{x, y, 0};
         return app.FramebufferToCss({s.x, s.y});
     };
     engine::Vec2 a = toCss(r.x, r.y + r.height);  // top-left on the page
@@ -85,9 +85,9 @@ std::string ReplayJson(const engine::BrowserPlatform& app, long long limit, bool
 // screen's Save picture button are, in CSS pixels.
 std::string Probe(game::GameSession& session, engine::BrowserPlatform& app) {
     engine::Scene& scene = session.GetScene();
-    auto* save = scene.FindObjectOfType<game::SavePictureButton>();
+    auto* save = scene.FindFirst<game::SavePictureButton>();
     if (save && !save->Owner().ActiveInHierarchy()) save = nullptr;  // no end screen yet
-    game::GameManager* gm = scene.FindObjectOfType<game::GameManager>();
+    game::GameManager* gm = scene.FindFirst<game::GameManager>();
     std::string drag = "null";
     if (gm && gm->state == game::GameManager::GameState::Play) {
         if (auto d = game::BotPlayer::CorrectDrag(scene)) {
@@ -103,8 +103,7 @@ std::string Probe(game::GameSession& session, engine::BrowserPlatform& app) {
         app.BrowserFrames(), app.FramesDrawn(), app.FramesSkipped(),
         game::StateProbeMembers(game::ProbeState(scene)), app.IsContextLost(),
         app.FramebufferWidth(), app.FramebufferHeight(), drag, HeadJson(scene, app),
-        RectJson(scene, app, scene.FindObjectOfType<game::PartsSelectUi>()),
-        RectJson(scene, app, save),
+        RectJson(scene, app, scene.FindFirst<game::PartsSelectUi>()), RectJson(scene, app, save),
         ReplayJson(app, game::GameSession::HeadlessFrameLimit(session.Options()),
                    !session.Options().replayPath.empty()));
 }

@@ -13,7 +13,7 @@ void BgmManager::Init() {
     _source = GetComponent<engine::AudioSource>();
 }
 
-void BgmManager::Start() {
+void BgmManager::BeforeFirstFrame() {
     // A source set to play by itself must not override a saved "sound off".
     engine::AudioSource* source = RequireSource();
     if (!_isActive && source && source->IsPlaying()) source->Stop();

@@ -38,7 +38,7 @@ class BgmManager : public SingletonComponent<BgmManager> {
 
   protected:
     void Init() override;
-    void Start() override;
+    void BeforeFirstFrame() override;
 
   private:
     // The source on the own object, or null after a warning (once) when it has none.

@@ -10,12 +10,12 @@
 
 namespace game {
 
-void GameSoundCues::Start() {
+void GameSoundCues::BeforeFirstFrame() {
     if (GameManager* gm = OptionalManager<GameManager>())
         gm->SubscribeOnGameEnded(*this, [this](bool success) { Game_OnEnded(success); });
 }
 
-void GameSoundCues::Update() {
+void GameSoundCues::EveryFrame() {
     WatchActivePart();
     WatchStars();
 }

@@ -28,8 +28,8 @@ class GameSoundCues final : public engine::Component {
     void Reflect(engine::FieldVisitor& v) override;
 
   protected:
-    void Start() override;
-    void Update() override;
+    void BeforeFirstFrame() override;
+    void EveryFrame() override;
 
   private:
     void WatchActivePart();

@@ -5,12 +5,12 @@
 
 namespace game {
 
-void TapSound::OnEnable() {
+void TapSound::OnEnabled() {
     if (!button) button = GetComponent<engine::Button>();
     _click.Subscribe(button.Get(), *this, [this] { Button_OnClicked(); });
 }
 
-void TapSound::OnDisable() {
+void TapSound::OnDisabled() {
     _click.Unsubscribe();
 }
 

@@ -22,8 +22,8 @@ class TapSound final : public engine::Component {
     void Reflect(engine::FieldVisitor& v) override;
 
   protected:
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnEnabled() override;
+    void OnDisabled() override;
 
   private:
     ClickSubscription _click;

@@ -1,6 +1,6 @@
 #pragma once
 // ClickSubscription: one component's listener on one button's click, taken in
-// OnEnable and dropped in OnDisable. It keeps the button it listens to, so the
+// OnEnabled and dropped in OnDisabled. It keeps the button it listens to, so the
 // listener leaves that button even when the field that named it has changed since.
 // Which button, and what a click does, stay the component's.
 

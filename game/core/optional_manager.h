@@ -12,7 +12,7 @@ T* OptionalManager() {
     if (!scene) return nullptr;
     // Asked every frame by several components: the known manager, without a scene walk.
     if (T* known = T::CachedActiveIn(scene)) return known;
-    if (!scene->FindObjectOfType<T>()) return nullptr;
+    if (!scene->FindFirst<T>()) return nullptr;
     return T::Instance();
 }
 

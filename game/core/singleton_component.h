@@ -22,7 +22,7 @@ class SingletonComponent : public InitOnceComponent {
         // A manager of another, still open scene is not this scene's manager.
         T* cached = _instance.Get();
         if (cached && (scene == nullptr || cached->GetScene() == scene)) return cached;
-        _instance = scene ? scene->FindObjectOfType<T>() : nullptr;
+        _instance = scene ? scene->FindFirst<T>() : nullptr;
         if (T* found = _instance.Get()) {
             found->InitIfNeeded();
         } else {
@@ -41,7 +41,7 @@ class SingletonComponent : public InitOnceComponent {
     }
 
   protected:
-    void Awake() override {
+    void OnCreated() override {
         T* instance = Instance();
         if (instance != static_cast<T*>(this))
             engine::Log::Error(std::string(T::kKindName) + " is duplicated.");

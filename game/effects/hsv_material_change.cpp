@@ -11,7 +11,7 @@
 
 namespace game {
 
-void HSVMaterialChange::Start() {
+void HSVMaterialChange::BeforeFirstFrame() {
     if (engine::Renderer* r = targetRenderer.Get()) _mat = r->SharedMaterial();
     _moreMats.clear();
     for (const engine::Ref<engine::Renderer>& ref : moreTargetRenderers) {
@@ -24,7 +24,7 @@ void HSVMaterialChange::Start() {
     InitChangeColor();
 }
 
-void HSVMaterialChange::Update() {
+void HSVMaterialChange::EveryFrame() {
     ChangeColor();
 }
 

@@ -36,8 +36,8 @@ class HSVMaterialChange final : public engine::Component {
     void Reflect(engine::FieldVisitor& v) override;
 
   protected:
-    void Start() override;
-    void Update() override;
+    void BeforeFirstFrame() override;
+    void EveryFrame() override;
 
   private:
     void InitChangeColor();

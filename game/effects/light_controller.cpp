@@ -5,12 +5,12 @@
 
 namespace game {
 
-void LightController::Start() {
+void LightController::BeforeFirstFrame() {
     if (GameManager* gm = GameManager::Instance())
         gm->SubscribeOnGameEnded(*this, [this](bool success) { EndGame(success); });
 }
 
-void LightController::Update() {
+void LightController::EveryFrame() {
     if (engine::Scene* s = GetScene()) _turn.Rotate(GetTransform(), s->Clock().deltaTime);
 }
 

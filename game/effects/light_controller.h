@@ -18,8 +18,8 @@ class LightController : public engine::Component {
     bool IsRotating() const { return _turn.IsRotating(); }
 
   protected:
-    void Start() override;
-    void Update() override;
+    void BeforeFirstFrame() override;
+    void EveryFrame() override;
 
   private:
     EndTurn _turn;

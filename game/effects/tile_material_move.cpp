@@ -16,11 +16,11 @@ float WrapOnce(float v) {
 
 }  // namespace
 
-void TileMaterialMove::Start() {
+void TileMaterialMove::BeforeFirstFrame() {
     if (auto* r = GetComponent<engine::Renderer>()) _mat = r->GetMaterial();
 }
 
-void TileMaterialMove::Update() {
+void TileMaterialMove::EveryFrame() {
     if (!_mat) return;
     engine::Scene* scene = GetScene();
     float dt = scene ? scene->Clock().deltaTime : 0.0f;

@@ -21,8 +21,8 @@ class TileMaterialMove final : public engine::Component {
     void Reflect(engine::FieldVisitor& v) override;
 
   protected:
-    void Start() override;
-    void Update() override;
+    void BeforeFirstFrame() override;
+    void EveryFrame() override;
 
   private:
     std::shared_ptr<engine::Material> _mat;    // the renderer's own copy

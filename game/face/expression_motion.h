@@ -70,8 +70,8 @@ void AfterHold(T& component, float seconds, void (T::*then)(), engine::TweenHand
     if (!scene) return;
     handle = scene->Tweens()
                  .Sequence(component.Owner())
-                 .AppendInterval(seconds)
-                 .AppendCallback([self = engine::Ref<T>(&component), then] {
+                 .Wait(seconds)
+                 .Call([self = engine::Ref<T>(&component), then] {
                      // The component may go while its object (the tween's target) stays.
                      if (T* alive = self.Get()) (alive->*then)();
                  });
@@ -92,7 +92,7 @@ class HeldPose {
     }
     void Cancel() {
         _armed = false;
-        _tween.Kill();
+        _tween.Cancel();
     }
 
   private:

@@ -10,7 +10,7 @@
 
 namespace game {
 
-void Eye::Awake() {
+void Eye::OnCreated() {
     if (FaceParts* parts = GetComponent<FaceParts>()) {
         parts->SubscribeOnFixedOnFace(*this, [this] { FaceParts_OnFixedOnFace(); });
     } else {
@@ -20,14 +20,14 @@ void Eye::Awake() {
     }
 }
 
-void Eye::Start() {
+void Eye::BeforeFirstFrame() {
     if (engine::SceneObject* ball = eyeball.Get())
         _eyeballAngles = ball->GetTransform().EulerAngles();
     if (FacePartsController* controller = OptionalManager<FacePartsController>())
         controller->SubscribeOnGameEnded(*this, [this](bool success) { Game_OnEnded(success); });
 }
 
-void Eye::LateUpdate() {
+void Eye::AfterEveryFrame() {
     LookAtCamera();
     UpdateEyelidBlendShape();
 }

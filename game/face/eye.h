@@ -1,7 +1,7 @@
 #pragma once
 // Eye: the lid expressions of an eye part (a wink when it sticks, closed or wide open
 // at the level's result) on blend shape 0 of the eyelid mesh, and an eyeball that keeps
-// its starting world orientation. Requests set a status; LateUpdate moves the weight.
+// its starting world orientation. Requests set a status; AfterEveryFrame moves the weight.
 
 #include "engine/math/vec3.h"
 #include "engine/render/skinned_mesh_renderer.h"
@@ -49,9 +49,9 @@ class Eye : public engine::Component {
     void Reflect(engine::FieldVisitor& v) override;
 
   protected:
-    void Awake() override;
-    void Start() override;
-    void LateUpdate() override;
+    void OnCreated() override;
+    void BeforeFirstFrame() override;
+    void AfterEveryFrame() override;
 
   private:
     void LookAtCamera();

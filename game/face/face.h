@@ -34,7 +34,7 @@ class Face : public engine::Component {
     void Reflect(engine::FieldVisitor& v) override;
 
   protected:
-    void Awake() override { InitPartsArr(); }
+    void OnCreated() override { InitPartsArr(); }
 
   private:
     void InitPartsArr();

@@ -5,12 +5,12 @@
 
 namespace game {
 
-void FaceBase::Start() {
+void FaceBase::BeforeFirstFrame() {
     if (GameManager* gm = GameManager::Instance())
         gm->SubscribeOnGameEnded(*this, [this](bool success) { EndGame(success); });
 }
 
-void FaceBase::Update() {
+void FaceBase::EveryFrame() {
     if (engine::Scene* s = GetScene()) _turn.Rotate(GetTransform(), s->Clock().deltaTime);
 }
 

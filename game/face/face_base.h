@@ -25,8 +25,8 @@ class FaceBase : public engine::Component {
     void Reflect(engine::FieldVisitor& v) override;
 
   protected:
-    void Start() override;
-    void Update() override;
+    void BeforeFirstFrame() override;
+    void EveryFrame() override;
 
   private:
     EndTurn _turn;

@@ -22,20 +22,20 @@ namespace game {
 
 using engine::Vec3;
 
-void FaceParts::Awake() {
+void FaceParts::OnCreated() {
     StoreCorrectPosition();
     AddToList();
 }
 
-void FaceParts::Start() {
+void FaceParts::BeforeFirstFrame() {
     Owner().SetActive(false);
 }
 
-void FaceParts::Update() {
+void FaceParts::EveryFrame() {
     if (status == PartsStatus::Shoot) Shoot();
 }
 
-void FaceParts::LateUpdate() {
+void FaceParts::AfterEveryFrame() {
     FollowTurningFace();
 }
 
@@ -180,8 +180,8 @@ void FaceParts::StartShoot() {
     _endShootForward = clone->GetTransform().Forward();
     if (const engine::SceneObject* carrier = FaceCarrier()) {
         const engine::Transform& frame = carrier->GetTransform();
-        _endShootLocalPosition = frame.InverseTransformPoint(_endShootPosition);
-        _endShootLocalForward = frame.InverseTransformDirection(_endShootForward);
+        _endShootLocalPosition = frame.ToLocal(_endShootPosition);
+        _endShootLocalForward = frame.DirectionToLocal(_endShootForward);
     }
     if (PartsInput* input = _cloneInput.Get()) rotationAngles = input->GetRotationAngles();
     status = PartsStatus::Shoot;
@@ -208,8 +208,8 @@ void FaceParts::EndShoot() {
     if (status != PartsStatus::Shoot) return;
     if (const engine::SceneObject* carrier = FaceCarrier()) {
         const engine::Transform& frame = carrier->GetTransform();
-        _endShootPosition = frame.TransformPoint(_endShootLocalPosition);
-        _endShootForward = frame.TransformDirection(_endShootLocalForward);
+        _endShootPosition = frame.ToWorld(_endShootLocalPosition);
+        _endShootForward = frame.DirectionToWorld(_endShootLocalForward);
     }
     GetTransform().SetPosition(_endShootPosition);
     SetForward(GetTransform(), _endShootForward);
@@ -228,7 +228,7 @@ void FaceParts::RotateMeshAround() {
 void FaceParts::StopMeshRotation() {
     engine::SceneObject* m = mesh.Get();
     if (!m) return;
-    if (engine::Scene* scene = GetScene()) scene->Tweens().Kill(*m);
+    if (engine::Scene* scene = GetScene()) scene->Tweens().CancelAllOf(*m);
     m->GetTransform().SetLocalEulerAngles(_meshDefaultEulerAngles);
 }
 

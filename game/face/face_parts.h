@@ -59,10 +59,10 @@ class FaceParts : public engine::Component {
     void Reflect(engine::FieldVisitor& v) override;
 
   protected:
-    void Awake() override;
-    void Start() override;
-    void Update() override;
-    void LateUpdate() override;
+    void OnCreated() override;
+    void BeforeFirstFrame() override;
+    void EveryFrame() override;
+    void AfterEveryFrame() override;
 
   private:
     void StoreCorrectPosition();

@@ -23,7 +23,7 @@ void FacePartsController::Init() {
     LoadFace();
 }
 
-void FacePartsController::Start() {
+void FacePartsController::BeforeFirstFrame() {
     if (GameManager* gm = GameManager::Instance())
         gm->SubscribeOnGameStarted(*this, [this] { Game_OnStarted(); });
 }
@@ -152,10 +152,9 @@ bool FacePartsController::CheckGameProgress(FacePartsType partsType) {
     success = success && stars > 0;
     if (GameManager* gm = GameManager::Instance()) gm->EndGame(success);
     if (engine::Scene* scene = GetScene()) {
-        scene->Tweens()
-            .Sequence(Owner())
-            .AppendInterval(kGameEndReportDelay)
-            .AppendCallback([this, success] { ReportGameEnd(success); });
+        scene->Tweens().Sequence(Owner()).Wait(kGameEndReportDelay).Call([this, success] {
+            ReportGameEnd(success);
+        });
     }
     return true;
 }

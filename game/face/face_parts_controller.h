@@ -58,7 +58,7 @@ class FacePartsController : public SingletonComponent<FacePartsController> {
 
   protected:
     void Init() override;
-    void Start() override;
+    void BeforeFirstFrame() override;
 
   private:
     void StoreCorrectPositionsForJudge();

@@ -49,7 +49,7 @@ void FaceParts::UpdateOrbit() {
         // Hang the model back from the sling, turned about the vertical to face the shot.
         m->GetTransform().SetLocalPosition(_pullDir * FACE_PARTS_PULL_DISTANCE);
         engine::Quat turn =
-            engine::Quat::FromToRotation(Vec3::Back(), Vec3(_pullDir.x, 0.0f, _pullDir.z));
+            engine::Quat::TurnBetween(Vec3::Back(), Vec3(_pullDir.x, 0.0f, _pullDir.z));
         m->GetTransform().SetRotation(turn * _meshDefaultRotation);
     }
 }

@@ -10,7 +10,7 @@
 
 namespace game {
 
-void Mouth::Awake() {
+void Mouth::OnCreated() {
     if (FaceParts* parts = GetComponent<FaceParts>()) {
         parts->SubscribeOnFixedOnFace(*this, [this] { FaceParts_OnFixedOnFace(); });
     } else {
@@ -20,12 +20,12 @@ void Mouth::Awake() {
     }
 }
 
-void Mouth::Start() {
+void Mouth::BeforeFirstFrame() {
     if (FacePartsController* controller = OptionalManager<FacePartsController>())
         controller->SubscribeOnGameEnded(*this, [this](bool success) { Game_OnEnded(success); });
 }
 
-void Mouth::LateUpdate() {
+void Mouth::AfterEveryFrame() {
     UpdateLipBlendShape();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Mouth: the lip expressions of the lips part (a brief smile when it sticks, raised or
 // lowered at the level's result) on blend shape 0 of the lip mesh. Requests set a
-// status; LateUpdate moves the weight.
+// status; AfterEveryFrame moves the weight.
 
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/scene/component.h"
@@ -46,9 +46,9 @@ class Mouth : public engine::Component {
     void Reflect(engine::FieldVisitor& v) override;
 
   protected:
-    void Awake() override;
-    void Start() override;
-    void LateUpdate() override;
+    void OnCreated() override;
+    void BeforeFirstFrame() override;
+    void AfterEveryFrame() override;
 
   private:
     void UpdateLipBlendShape();

@@ -20,7 +20,7 @@ class PartsAttach : public engine::Component {
     void SetAndAttachFace(engine::Collider* faceCollider);
 
   protected:
-    void LateUpdate() override { AttachCloneToFace(); }
+    void AfterEveryFrame() override { AttachCloneToFace(); }
 
   private:
     void AttachCloneToFace();

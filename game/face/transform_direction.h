@@ -9,7 +9,7 @@ namespace game {
 // can). A zero direction leaves the rotation as it is.
 inline void SetForward(engine::Transform& t, engine::Vec3 forward) {
     if (forward.Normalized() == engine::Vec3::Zero()) return;
-    t.SetRotation(engine::Quat::LookRotation(forward, engine::Vec3::Up()));
+    t.SetRotation(engine::Quat::Facing(forward, engine::Vec3::Up()));
 }
 
 }  // namespace game

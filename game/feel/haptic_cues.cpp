@@ -7,13 +7,13 @@
 
 namespace game {
 
-void HapticCues::Start() {
+void HapticCues::BeforeFirstFrame() {
     if (GameManager* gm = OptionalManager<GameManager>())
         gm->SubscribeOnGameEnded(*this, [this](bool success) { Game_OnEnded(success); });
     _watch.Follow(*this, [this](FaceParts& part) { FaceParts_OnFixedOnFace(part); });
 }
 
-void HapticCues::Update() {
+void HapticCues::EveryFrame() {
     _watch.Follow(*this, [this](FaceParts& part) { FaceParts_OnFixedOnFace(part); });
 }
 

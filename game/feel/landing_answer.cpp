@@ -32,7 +32,7 @@ std::string LandingText(LandingGrade grade, int points) {
     return points < 0 ? fmt::format("{}", points) : fmt::format("+{}", points);
 }
 
-void LandingAnswer::Start() {
+void LandingAnswer::BeforeFirstFrame() {
     // Soft dots need blending: a burst without a material of its own draws see-through.
     if (engine::ParticleEmitter* emitter = burst.Get()) {
         auto* renderer = emitter->GetComponent<engine::ParticleRenderer>();
@@ -46,7 +46,7 @@ void LandingAnswer::Start() {
     _watch.Follow(*this, [this](FaceParts& part) { FaceParts_OnFixedOnFace(part); });
 }
 
-void LandingAnswer::Update() {
+void LandingAnswer::EveryFrame() {
     _watch.Follow(*this, [this](FaceParts& part) { FaceParts_OnFixedOnFace(part); });
 }
 
@@ -98,7 +98,7 @@ void LandingAnswer::Burst(engine::Vec3 at) {
     // Spray toward the viewer, so the burst is seen over the face and not inside it.
     if (const engine::Camera* cam = worldCamera.Get()) {
         const engine::Vec3 toCamera = cam->GetTransform().Position() - at;
-        if (toCamera.SqrMagnitude() > 0.0f) t.SetRotation(engine::Quat::LookRotation(toCamera));
+        if (toCamera.SqrMagnitude() > 0.0f) t.SetRotation(engine::Quat::Facing(toCamera));
     }
     emitter->Emit(burstCount);
 }
@@ -111,8 +111,8 @@ void LandingAnswer::SquashAndSettle(FaceParts& part) {
     const engine::Vec3 squashed{rest.x * squash.x, rest.y * squash.y, rest.z * squash.z};
     scene->Tweens()
         .Sequence(*m)
-        .Append(scene->Tweens().Scale(*m, squashed, squashSeconds).SetEase(engine::Ease::OutQuad))
-        .Append(scene->Tweens().Scale(*m, rest, settleSeconds).SetEase(engine::Ease::OutBounce));
+        .Append(scene->Tweens().Scale(*m, squashed, squashSeconds).Curve(engine::Ease::OutQuad))
+        .Append(scene->Tweens().Scale(*m, rest, settleSeconds).Curve(engine::Ease::OutBounce));
 }
 
 void LandingAnswer::ShowText(engine::Vec3 at, LandingGrade grade, int points) {
@@ -136,17 +136,17 @@ void LandingAnswer::ShowText(engine::Vec3 at, LandingGrade grade, int points) {
     copy.SetActive(true);
 
     // UI world units are screen pixels; the canvas scale turns reference pixels into them.
-    const float scale = copy.GetTransform().LossyScale().y;
-    const engine::Vec3 screen = world->WorldToScreenPoint(at);
-    engine::Vec3 start = ui->ScreenToWorldPoint({screen.x, screen.y, 0.0f});
+    const float scale = copy.GetTransform().WorldScale().y;
+    const engine::Vec3 screen = world->ToScreen(at);
+    engine::Vec3 start = ui->FromScreen({screen.x, screen.y, 0.0f});
     engine::Transform& t = copy.GetTransform();
     start.z = t.Position().z;
     start.y += textLift * scale;
     const float rise = textRise * scale;
     // Near the top bar the whole climb moves down, keeping its length, so the points
     // never cross the level label or the stars.
-    const engine::RectTransform* bar = ceilingBar.Get();
-    const engine::RectTransform* own = copy.GetComponent<engine::RectTransform>();
+    const engine::UiRect* bar = ceilingBar.Get();
+    const engine::UiRect* own = copy.GetComponent<engine::UiRect>();
     if (bar && own) {
         const float highest = bar->GetWorldRect().y - own->GetWorldRect().height * 0.5f;
         start.y = std::min(start.y, highest - rise);
@@ -155,17 +155,17 @@ void LandingAnswer::ShowText(engine::Vec3 at, LandingGrade grade, int points) {
 
     const engine::Vec3 fullScale = t.LocalScale();
     t.SetLocalScale(fullScale * 0.4f);
-    scene->Tweens().Scale(copy, fullScale, 0.18f).SetEase(engine::Ease::OutBack);
+    scene->Tweens().Scale(copy, fullScale, 0.18f).Curve(engine::Ease::OutBack);
     engine::Ref<engine::SceneObject> ref(&copy);
     scene->Tweens()
         .Move(copy, start + engine::Vec3{0.0f, rise, 0.0f}, textSeconds)
-        .SetEase(engine::Ease::OutCubic)
-        .OnComplete([scene, ref] {
+        .Curve(engine::Ease::OutCubic)
+        .Then([scene, ref] {
             if (engine::SceneObject* o = ref.Get()) scene->Destroy(*o);
         });
     FadeTextAlpha(*text, 0.0f, textSeconds * 0.45f)
-        .SetDelay(textSeconds * 0.55f)
-        .SetEase(engine::Ease::InQuad);
+        .Delay(textSeconds * 0.55f)
+        .Curve(engine::Ease::InQuad);
 }
 
 // A "no" of the head about its up axis, swinging less each time and ending exactly
@@ -191,8 +191,8 @@ void LandingAnswer::ShakeHead() {
                    o->GetTransform().SetLocalRotation(
                        rest * engine::Quat::AngleAxis(angle, engine::Vec3::Up()));
                })
-        .SetEase(engine::Ease::Linear)
-        .OnComplete([self = engine::Ref<LandingAnswer>(this), ref, rest] {
+        .Curve(engine::Ease::Linear)
+        .Then([self = engine::Ref<LandingAnswer>(this), ref, rest] {
             if (engine::SceneObject* o = ref.Get()) o->GetTransform().SetLocalRotation(rest);
             if (LandingAnswer* answer = self.Get()) answer->_isShaking = false;
         });

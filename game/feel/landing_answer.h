@@ -14,8 +14,8 @@
 #include "engine/render/particle_emitter.h"
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_rect.h"
 #include "game/face/face_parts.h"
 #include "game/feel/landing_watch.h"
 
@@ -41,7 +41,7 @@ class LandingAnswer final : public engine::Component {
     engine::Ref<engine::Camera> worldCamera;     // the one that sees the face
     engine::Ref<engine::Camera> uiCamera;        // the one that draws the canvas
     // The points climb no higher than this UI bar's lower edge; optional.
-    engine::Ref<engine::RectTransform> ceilingBar;
+    engine::Ref<engine::UiRect> ceilingBar;
     int burstCount = 16;
     engine::Color reachedColor{0.18f, 0.72f, 0.3f, 1.0f};
     engine::Color partlyColor{0.96f, 0.62f, 0.08f, 1.0f};
@@ -65,8 +65,8 @@ class LandingAnswer final : public engine::Component {
     void Reflect(engine::FieldVisitor& v) override;
 
   protected:
-    void Start() override;
-    void Update() override;
+    void BeforeFirstFrame() override;
+    void EveryFrame() override;
 
   private:
     void Burst(engine::Vec3 at);

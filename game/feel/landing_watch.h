@@ -16,8 +16,8 @@ class LandingWatch {
   public:
     using Handler = std::function<void(FaceParts& part)>;
 
-    // Call from the owner's Start and Update: subscribes to the parts not yet followed.
-    // The subscriptions end with `owner`.
+    // Call from the owner's BeforeFirstFrame and EveryFrame: subscribes to the parts not yet
+    // followed. The subscriptions end with `owner`.
     void Follow(const engine::Component& owner, const Handler& handler);
 
   private:

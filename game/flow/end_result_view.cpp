@@ -51,7 +51,7 @@ std::string EndHint(EndCause cause) {
 }
 
 // The game manager sets the result before it activates the screen, so it is known here.
-void EndResultView::OnEnable() {
+void EndResultView::OnEnabled() {
     const EndUi* endUi = GetComponent<EndUi>();
     const ScoreManager* score = OptionalManager<ScoreManager>();
     const bool success = endUi ? endUi->IsSuccess() : false;

@@ -39,7 +39,7 @@ class EndResultView final : public engine::Component {
     void Reflect(engine::FieldVisitor& v) override;
 
   protected:
-    void OnEnable() override;
+    void OnEnabled() override;
 
   private:
     void ShowSlots(int count);

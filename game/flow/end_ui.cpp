@@ -15,13 +15,13 @@ void SetObjectActive(engine::Component* c, bool active) {
 
 }  // namespace
 
-void EndUi::OnEnable() {
+void EndUi::OnEnabled() {
     _nextClick.Subscribe(nextButton.Get(), *this, [this] { NextButton_OnClicked(); });
     _retryClick.Subscribe(retryButton.Get(), *this, [this] { RetryButton_OnClicked(); });
 }
 
 // Runs after the game manager's SetResult and activation, so `success` is the result.
-void EndUi::Start() {
+void EndUi::BeforeFirstFrame() {
     if (success) {
         SetStars();
     } else if (engine::Image* template_ = star.Get()) {
@@ -30,7 +30,7 @@ void EndUi::Start() {
     }
 }
 
-void EndUi::OnDisable() {
+void EndUi::OnDisabled() {
     _nextClick.Unsubscribe();
     _retryClick.Unsubscribe();
 }
@@ -88,8 +88,8 @@ void EndUi::SetStars() {
         starObject.SetActive(true);
         scene->Tweens()
             .Scale(starObject, fullScale, kStarGrowSeconds)
-            .SetEase(engine::Ease::Linear)
-            .SetDelay(static_cast<float>(i) * kStarIntervalSeconds);
+            .Curve(engine::Ease::Linear)
+            .Delay(static_cast<float>(i) * kStarIntervalSeconds);
     }
 }
 

@@ -38,9 +38,9 @@ class EndUi : public engine::Component {
     void Reflect(engine::FieldVisitor& v) override;
 
   protected:
-    void OnEnable() override;
-    void Start() override;
-    void OnDisable() override;
+    void OnEnabled() override;
+    void BeforeFirstFrame() override;
+    void OnDisabled() override;
 
   private:
     void SwitchResultText(bool success);

@@ -44,7 +44,7 @@ void GameManager::Init() {
                       " -> GameParams: " + gameParams.ToString() + " ");
 }
 
-void GameManager::Start() {
+void GameManager::BeforeFirstFrame() {
     CallMethodWithDelay(
         *this, [this] { StartGame(); }, kStartDelay);
 }
@@ -64,12 +64,9 @@ void GameManager::EndGame(bool success) {
     if (success) UserData::SetLevel(level < std::numeric_limits<int>::max() ? level + 1 : level);
     if (engine::Scene* scene = GetScene()) {
         engine::Ref<GameManager> self(this);
-        scene->Tweens()
-            .Sequence(Owner())
-            .AppendInterval(kEndUiDelay)
-            .AppendCallback([self, success] {
-                if (GameManager* manager = self.Get()) manager->ShowEndUi(success);
-            });
+        scene->Tweens().Sequence(Owner()).Wait(kEndUiDelay).Call([self, success] {
+            if (GameManager* manager = self.Get()) manager->ShowEndUi(success);
+        });
     }
     OnGameEnded.Raise(success);
 }

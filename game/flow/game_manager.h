@@ -48,7 +48,7 @@ class GameManager : public SingletonComponent<GameManager> {
 
   protected:
     void Init() override;
-    void Start() override;
+    void BeforeFirstFrame() override;
 
   private:
     void EnableInput();

@@ -6,7 +6,7 @@
 namespace game {
 
 // The screen is active at load so that this runs; it stays hidden until play starts.
-void GameUi::Start() {
+void GameUi::BeforeFirstFrame() {
     GameManager* manager = GameManager::Instance();
     if (manager) {
         manager->SubscribeOnGameStarted(*this, [this] { Game_OnStarted(); });

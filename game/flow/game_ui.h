@@ -16,7 +16,7 @@ class GameUi : public engine::Component {
     void Game_OnEnded(bool success);
 
   protected:
-    void Start() override;
+    void BeforeFirstFrame() override;
 
   private:
     void Hide();

@@ -4,7 +4,7 @@
 
 #include "engine/log/log.h"
 #include "engine/scene/scene.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_rect.h"
 #include "game/core/user_data.h"
 #include "game/flow/app_version.h"
 #include "game/flow/game_scene_loader.h"
@@ -18,17 +18,17 @@ void LaunchManager::Init() {
     AdjustPanelToFitScreen();
 }
 
-void LaunchManager::Start() {
+void LaunchManager::BeforeFirstFrame() {
     engine::Scene* scene = GetScene();
     if (!scene) return;
     engine::Ref<LaunchManager> self(this);
     scene->Tweens()
         .Sequence(Owner())
-        .AppendInterval(kLoadDelay)
-        .AppendCallback([self] {
+        .Wait(kLoadDelay)
+        .Call([self] {
             if (LaunchManager* manager = self.Get()) manager->SendLaunchEvents();
         })
-        .AppendCallback([self] {
+        .Call([self] {
             if (LaunchManager* manager = self.Get()) manager->LoadScene();
         });
 }
@@ -65,10 +65,10 @@ void LaunchManager::ProcessAsUpdateLaunch(const std::string& lastVersion,
 void LaunchManager::AdjustPanelToFitScreen() {
     engine::Image* image = panel.Get();
     if (!image) return;
-    engine::RectTransform* rect = image->GetComponent<engine::RectTransform>();
+    engine::UiRect* rect = image->GetComponent<engine::UiRect>();
     if (!rect) return;
-    engine::Vec2 size = rect->SizeDelta();
-    rect->SetSizeDelta({size.x + kPanelGrowth, size.y + kPanelGrowth});
+    engine::Vec2 size = rect->SizeBeyondAnchors();
+    rect->SetSizeBeyondAnchors({size.x + kPanelGrowth, size.y + kPanelGrowth});
 }
 
 // A hook for launch analytics; the game sends none.

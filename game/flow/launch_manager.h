@@ -28,7 +28,7 @@ class LaunchManager : public SingletonComponent<LaunchManager> {
 
   protected:
     void Init() override;
-    void Start() override;
+    void BeforeFirstFrame() override;
 
   private:
     void IncrementLaunchesCount();

@@ -6,7 +6,7 @@
 
 namespace game {
 
-void LevelLabel::Start() {
+void LevelLabel::BeforeFirstFrame() {
     engine::Text* text = GetComponent<engine::Text>();
     if (!text) {
         engine::Log::Warning("LevelLabel: no Text on '" + Owner().Name() + "'");

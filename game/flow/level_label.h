@@ -18,7 +18,7 @@ class LevelLabel final : public engine::Component {
     void Reflect(engine::FieldVisitor& v) override;
 
   protected:
-    void Start() override;
+    void BeforeFirstFrame() override;
 };
 
 }  // namespace game

@@ -4,11 +4,11 @@
 
 namespace game {
 
-void StartUi::OnEnable() {
+void StartUi::OnEnabled() {
     _startClick.Subscribe(startButton.Get(), *this, [this] { StartButton_OnClicked(); });
 }
 
-void StartUi::OnDisable() {
+void StartUi::OnDisabled() {
     _startClick.Unsubscribe();
 }
 

@@ -20,8 +20,8 @@ class StartUi : public engine::Component {
     void Reflect(engine::FieldVisitor& v) override;
 
   protected:
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnEnabled() override;
+    void OnDisabled() override;
 
   private:
     ClickSubscription _startClick;

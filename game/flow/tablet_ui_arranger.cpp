@@ -6,7 +6,7 @@
 
 namespace game {
 
-void TabletUiArranger::Start() {
+void TabletUiArranger::BeforeFirstFrame() {
     CheckTablet();
 }
 
@@ -29,7 +29,7 @@ void TabletUiArranger::CheckTablet() {
     engine::Transform& t = GetTransform();
     // The values are in the parent's units, as the scene's other UI values are: under a
     // scaled canvas a world pixel is not a canvas unit.
-    const float unit = t.Parent() ? t.Parent()->LossyScale().y : 1.0f;
+    const float unit = t.Parent() ? t.Parent()->WorldScale().y : 1.0f;
     switch (arrangeWay) {
         case ArrangeWay::Position: {
             const float y = positionY * unit;

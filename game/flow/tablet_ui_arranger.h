@@ -24,7 +24,7 @@ class TabletUiArranger : public engine::Component {
     void Reflect(engine::FieldVisitor& v) override;
 
   protected:
-    void Start() override;
+    void BeforeFirstFrame() override;
 
   private:
     void CheckTablet();

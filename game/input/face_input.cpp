@@ -15,11 +15,11 @@
 
 namespace game {
 
-void FaceInput::OnEnable() {
+void FaceInput::OnEnabled() {
     AddInputCallbacks();
 }
 
-void FaceInput::Start() {
+void FaceInput::BeforeFirstFrame() {
     // Brought into (-180, 180] so that the limits around zero hold for a head that
     // starts at, say, 350 degrees (= -10).
     const engine::Vec3 e = GetTransform().LocalEulerAngles();
@@ -31,7 +31,7 @@ void FaceInput::Start() {
         controller->SubscribeOnPartsChanged(*this, [this] { StartReturn(); });
 }
 
-void FaceInput::Update() {
+void FaceInput::EveryFrame() {
     if (_enabled) ReturnToDefaultRotation();
 }
 

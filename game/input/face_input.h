@@ -36,9 +36,9 @@ class FaceInput : public engine::Component {
     bool IsTurnEnabled() const { return _enabled; }
 
   protected:
-    void OnEnable() override;
-    void Start() override;
-    void Update() override;
+    void OnEnabled() override;
+    void BeforeFirstFrame() override;
+    void EveryFrame() override;
 
   private:
     void AddInputCallbacks();

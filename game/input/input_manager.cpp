@@ -15,7 +15,7 @@ Vec3 ScreenPoint(const engine::Touch& touch) {
 
 }  // namespace
 
-void InputManager::Update() {
+void InputManager::EveryFrame() {
     if (!_isEnable) return;
     DealTouchForDevice();
 }

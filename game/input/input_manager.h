@@ -40,7 +40,7 @@ class InputManager : public SingletonComponent<InputManager> {
     void OnTouchesEnded(engine::Vec3 position);
 
   protected:
-    void Update() override;
+    void EveryFrame() override;
 
   private:
     void DealTouchForDevice();

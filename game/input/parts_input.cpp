@@ -13,7 +13,7 @@
 
 namespace game {
 
-void PartsInput::Start() {
+void PartsInput::BeforeFirstFrame() {
     AddInputCallbacks();
     InitRotateVelocity();
 }
@@ -103,7 +103,7 @@ void PartsInput::ApplyRotAngleToTransform() {
     engine::Transform& t = GetTransform();
     const engine::SceneObject* frame = _aimFrame.Get();
     const engine::Vec3 center =
-        frame ? frame->GetTransform().TransformPoint(_rotCenterInFrame) : _rotCenterPosition;
+        frame ? frame->GetTransform().ToWorld(_rotCenterInFrame) : _rotCenterPosition;
     const engine::Quat turn = frame ? frame->GetTransform().Rotation() : engine::Quat{};
     float r = engine::Vec3::Distance(center, t.Position());
     float yaw = (_rotAngles.x + _defaultAngles.x) * 0.017453292f;
@@ -124,7 +124,7 @@ void PartsInput::SetAimFrame(engine::SceneObject* frame) {
 
 void PartsInput::StoreCenterInFrame() {
     if (const engine::SceneObject* frame = _aimFrame.Get())
-        _rotCenterInFrame = frame->GetTransform().InverseTransformPoint(_rotCenterPosition);
+        _rotCenterInFrame = frame->GetTransform().ToLocal(_rotCenterPosition);
 }
 
 }  // namespace game

@@ -46,7 +46,7 @@ class PartsInput : public engine::Component {
     void Input_OnTouchEnded(engine::Vec3 point);
 
   protected:
-    void Start() override;
+    void BeforeFirstFrame() override;
 
   private:
     void AddInputCallbacks();

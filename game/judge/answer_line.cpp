@@ -7,12 +7,12 @@
 
 namespace game {
 
-void AnswerLine::Awake() {
+void AnswerLine::OnCreated() {
     AddToList();
 }
 
 // Every line starts hidden; the controller shows the active part's line.
-void AnswerLine::Start() {
+void AnswerLine::BeforeFirstFrame() {
     Owner().SetActive(false);
 }
 

@@ -20,8 +20,8 @@ class AnswerLine final : public engine::Component {
     void Reflect(engine::FieldVisitor& v) override;
 
   protected:
-    void Awake() override;
-    void Start() override;
+    void OnCreated() override;
+    void BeforeFirstFrame() override;
 
   private:
     void AddToList();

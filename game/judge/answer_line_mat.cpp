@@ -8,7 +8,7 @@
 
 namespace game {
 
-void AnswerLineMat::Awake() {
+void AnswerLineMat::OnCreated() {
     auto* renderer = GetComponent<engine::Renderer>();
     if (!renderer) {
         engine::Log::Warning("AnswerLineMat: no renderer on '" + Owner().Name() + "'");
@@ -20,11 +20,11 @@ void AnswerLineMat::Awake() {
     renderer->SetMaterial(_mat);
 }
 
-void AnswerLineMat::Start() {
+void AnswerLineMat::BeforeFirstFrame() {
     if (!GetComponent<TileMaterialMove>()) Owner().AddComponent<TileMaterialMove>();
 }
 
-void AnswerLineMat::OnDestroy() {
+void AnswerLineMat::OnDestroyed() {
     _mat.reset();
 }
 

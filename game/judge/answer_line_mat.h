@@ -23,9 +23,9 @@ class AnswerLineMat final : public engine::Component {
     const std::shared_ptr<engine::Material>& OwnMaterial() const { return _mat; }
 
   protected:
-    void Awake() override;
-    void Start() override;
-    void OnDestroy() override;
+    void OnCreated() override;
+    void BeforeFirstFrame() override;
+    void OnDestroyed() override;
 
   private:
     void ChangeColor(engine::Color color);

@@ -1,7 +1,7 @@
 #include "game/judge/progressbar.h"
 
 #include "engine/scene/scene.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_rect.h"
 #include "game/core/component_extension.h"
 #include "game/core/transform_extension.h"
 
@@ -13,27 +13,27 @@ namespace {
 // later layout pass keeps it there.
 void PlaceStarAtLocalX(engine::SceneObject& starObject, float x) {
     engine::Transform& t = starObject.GetTransform();
-    if (auto* rect = starObject.GetComponent<engine::RectTransform>()) {
-        engine::Vec2 anchored = rect->AnchoredPosition();
+    if (auto* rect = starObject.GetComponent<engine::UiRect>()) {
+        engine::Vec2 anchored = rect->AnchorOffset();
         anchored.x += x - t.LocalPosition().x;
-        rect->SetAnchoredPosition(anchored);
+        rect->SetAnchorOffset(anchored);
     }
     SetLocalPosX(t, x);
 }
 
 }  // namespace
 
-void Progressbar::Awake() {
+void Progressbar::OnCreated() {
     _slider = GetComponent<engine::Slider>();
     _value = 0.0f;
     if (engine::Slider* slider = _slider.Get()) slider->SetValue(0.0f);
 }
 
-void Progressbar::Start() {
+void Progressbar::BeforeFirstFrame() {
     InitStars();
 }
 
-void Progressbar::Update() {
+void Progressbar::EveryFrame() {
     UpdateValue();
 }
 
@@ -76,7 +76,7 @@ void Progressbar::InitStars() {
     if (!templateStar || !scene) return;
     engine::SceneObject& templateObject = templateStar->Owner();
     engine::SceneObject* container = templateObject.Parent();
-    auto* containerRect = container ? container->GetComponent<engine::RectTransform>() : nullptr;
+    auto* containerRect = container ? container->GetComponent<engine::UiRect>() : nullptr;
     if (!containerRect) return;
 
     float width = containerRect->Size().x;
@@ -118,12 +118,12 @@ void Progressbar::ShowStar(int index) {
     if (!image || !scene) return;
     engine::SceneObject& object = image->Owner();
     // A hide still shrinking this star would fight the pop-up.
-    scene->Tweens().Kill(object);
+    scene->Tweens().CancelAllOf(object);
     object.GetTransform().SetLocalScale(engine::Vec3::Zero());
     object.SetActive(true);
     scene->Tweens()
         .Scale(object, _starFullScales[static_cast<size_t>(index)], kStarShowSeconds)
-        .SetEase(engine::Ease::OutBounce);
+        .Curve(engine::Ease::OutBounce);
 }
 
 void Progressbar::HideStar(int index) {
@@ -131,10 +131,10 @@ void Progressbar::HideStar(int index) {
     engine::Scene* scene = GetScene();
     if (!image || !scene) return;
     engine::SceneObject& object = image->Owner();
-    scene->Tweens().Kill(object);
+    scene->Tweens().CancelAllOf(object);
     scene->Tweens()
         .Scale(object, engine::Vec3::Zero(), kStarHideSeconds)
-        .SetEase(engine::Ease::InBounce);
+        .Curve(engine::Ease::InBounce);
 }
 
 }  // namespace game

@@ -41,9 +41,9 @@ class Progressbar final : public engine::Component {
     void Reflect(engine::FieldVisitor& v) override;
 
   protected:
-    void Awake() override;
-    void Start() override;
-    void Update() override;
+    void OnCreated() override;
+    void BeforeFirstFrame() override;
+    void EveryFrame() override;
 
   private:
     void UpdateValue();

@@ -7,7 +7,7 @@
 
 namespace game {
 
-void ActiveSlotGhost::LateUpdate() {
+void ActiveSlotGhost::AfterEveryFrame() {
     PartsSelectUi* selectUi = tray ? tray.Get() : GetComponent<PartsSelectUi>();
     const int current = selectUi ? selectUi->CurrentIndex() : -1;
     if (current == _shownIndex && (_ghost || current < 0)) return;

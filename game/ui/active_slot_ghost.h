@@ -22,7 +22,7 @@ class ActiveSlotGhost final : public engine::Component {
     void Reflect(engine::FieldVisitor& v) override;
 
   protected:
-    void LateUpdate() override;
+    void AfterEveryFrame() override;
 
   private:
     void RemoveGhost();

@@ -24,18 +24,18 @@ engine::SceneObject* ObjectOf(const engine::Ref<engine::Image>& image) {
 // it started from, so the finger never creeps up.
 engine::SequenceBuilder PulseFinger(engine::TweenManager& tweens, engine::SceneObject& f,
                                     std::function<void()> atTop) {
-    tweens.Kill(f);
+    tweens.CancelAllOf(f);
     const engine::Vec3 s = f.GetTransform().LocalScale();
     return tweens.Sequence(f)
         .Append(tweens.Scale(f, s * HelpUi::HELP_FINGER_SCALE_RATE, HelpUi::HELP_FINGER_SCALE_TIME)
-                    .SetEase(engine::Ease::OutCubic))
-        .AppendCallback(std::move(atTop))
-        .Append(tweens.Scale(f, s, HelpUi::HELP_FINGER_SCALE_TIME).SetEase(engine::Ease::InCubic));
+                    .Curve(engine::Ease::OutCubic))
+        .Call(std::move(atTop))
+        .Append(tweens.Scale(f, s, HelpUi::HELP_FINGER_SCALE_TIME).Curve(engine::Ease::InCubic));
 }
 
 }  // namespace
 
-void HelpUi::OnEnable() {
+void HelpUi::OnEnabled() {
     InputManager* input = InputManager::Instance();
     if (!input) return;
     _input = input;
@@ -43,21 +43,21 @@ void HelpUi::OnEnable() {
         input->onTouchBegan.Add(*this, [this](engine::Vec3 p) { Input_OnTouchBegan(p); });
 }
 
-void HelpUi::Start() {
+void HelpUi::BeforeFirstFrame() {
     StoreFingerPosition();
     StorePointerDefaultPositionAndScale();
     ShowAnimation();
 }
 
 // Hidden for good: the loop's tweens would only run on unseen images.
-void HelpUi::OnDisable() {
+void HelpUi::OnDisabled() {
     if (InputManager* input = _input.Get()) input->onTouchBegan.Remove(_touchListener);
     _input = nullptr;
     _touchListener = {};
     if (engine::TweenManager* tweens = TweensOf(*this)) {
-        if (engine::SceneObject* f = ObjectOf(finger)) tweens->Kill(*f);
-        if (engine::SceneObject* p = ObjectOf(pointer)) tweens->Kill(*p);
-        tweens->Kill(Owner());
+        if (engine::SceneObject* f = ObjectOf(finger)) tweens->CancelAllOf(*f);
+        if (engine::SceneObject* p = ObjectOf(pointer)) tweens->CancelAllOf(*p);
+        tweens->CancelAllOf(Owner());
     }
 }
 
@@ -103,9 +103,9 @@ void HelpUi::StartFingerHold() {
     engine::TweenManager* tweens = TweensOf(*this);
     if (!f || !tweens) return;
     PulseFinger(*tweens, *f, Guarded(&HelpUi::ShowPointer))
-        .AppendInterval(HELP_FINGER_DELAY_TIME)
+        .Wait(HELP_FINGER_DELAY_TIME)
         // One callback: the drag kills this sequence, and the pointer must still follow.
-        .AppendCallback([self = engine::Ref<HelpUi>(this)] {
+        .Call([self = engine::Ref<HelpUi>(this)] {
             if (HelpUi* help = self.Get()) {
                 help->DragFingerDown();
                 help->MovePointerDown();
@@ -117,12 +117,12 @@ void HelpUi::DragFingerDown() {
     engine::SceneObject* f = ObjectOf(finger);
     engine::TweenManager* tweens = TweensOf(*this);
     if (!f || !tweens) return;
-    tweens->Kill(*f);
+    tweens->CancelAllOf(*f);
     tweens->Sequence(*f)
         .Append(tweens->MoveLocalY(*f, _fingerDefaultPositionY - HELP_FINGER_MOVE_DISTANCE,
                                    HELP_FINGER_MOVE_TIME))
-        .AppendInterval(HELP_FINGER_DELAY_TIME)
-        .AppendCallback(Guarded(&HelpUi::EndFingerHold));
+        .Wait(HELP_FINGER_DELAY_TIME)
+        .Call(Guarded(&HelpUi::EndFingerHold));
 }
 
 // Release pulse; the pointer returns and shrinks, then the finger goes back up.
@@ -137,10 +137,10 @@ void HelpUi::MoveFingerDefaultPosition() {
     engine::SceneObject* f = ObjectOf(finger);
     engine::TweenManager* tweens = TweensOf(*this);
     if (!f || !tweens) return;
-    tweens->Kill(*f);
+    tweens->CancelAllOf(*f);
     tweens->Sequence(*f)
         .Append(tweens->MoveLocalY(*f, _fingerDefaultPositionY, HELP_FINGER_MOVE_TIME))
-        .AppendCallback(Guarded(&HelpUi::StartFingerHold));
+        .Call(Guarded(&HelpUi::StartFingerHold));
 }
 
 void HelpUi::ShowPointer() {
@@ -166,13 +166,13 @@ void HelpUi::MovePointerDefaultPosition() {
     if (!p) {
         // The finger's return hangs on the pointer's; without a pointer keep the beat.
         tweens->Sequence(Owner())
-            .AppendInterval(returnTime + HELP_FINGER_SCALE_TIME)
-            .AppendCallback(Guarded(&HelpUi::MoveFingerDefaultPosition));
+            .Wait(returnTime + HELP_FINGER_SCALE_TIME)
+            .Call(Guarded(&HelpUi::MoveFingerDefaultPosition));
         return;
     }
     tweens->Sequence(*p)
         .Append(tweens->MoveLocalY(*p, _pointerDefaultPositionY, returnTime))
-        .AppendCallback(Guarded(&HelpUi::HidePointer));
+        .Call(Guarded(&HelpUi::HidePointer));
 }
 
 void HelpUi::HidePointer() {
@@ -180,7 +180,7 @@ void HelpUi::HidePointer() {
     engine::TweenManager* tweens = TweensOf(*this);
     if (!p || !tweens) return;
     tweens->Scale(*p, {0.0f, 0.0f, 0.0f}, HELP_FINGER_SCALE_TIME)
-        .OnComplete(Guarded(&HelpUi::MoveFingerDefaultPosition));
+        .Then(Guarded(&HelpUi::MoveFingerDefaultPosition));
 }
 
 std::function<void()> HelpUi::Guarded(void (HelpUi::*step)()) {

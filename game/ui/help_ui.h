@@ -35,9 +35,9 @@ class HelpUi : public engine::Component {
     void Reflect(engine::FieldVisitor& v) override;
 
   protected:
-    void OnEnable() override;
-    void Start() override;
-    void OnDisable() override;
+    void OnEnabled() override;
+    void BeforeFirstFrame() override;
+    void OnDisabled() override;
 
   private:
     void StoreFingerPosition();

@@ -2,7 +2,7 @@
 
 #include "engine/io/resources.h"
 #include "engine/scene/scene.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_rect.h"
 #include "game/core/transform_extension.h"
 #include "game/data/character_util.h"
 #include "game/effects/material_util.h"
@@ -58,7 +58,7 @@ void PartsButton::ReplacePartsMesh() {
     CopyLocallyFrom(copy.GetTransform(), old->GetTransform());
     LookAhead(copy);  // before the fit, which measures the model as it will show
     // Without a rectangle of its own the button shows the model at the placeholder's size.
-    if (auto* rect = GetComponent<engine::RectTransform>())
+    if (auto* rect = GetComponent<engine::UiRect>())
         ModelFit::FitIntoRect(copy, rect->GetRect(), meshFill);
     // The UI camera draws by layer, so the whole model goes on the tray's layer: part
     // models nest deeper than one level (an eye holds its eyeball, iris and pupil).

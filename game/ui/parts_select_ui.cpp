@@ -11,7 +11,7 @@
 
 namespace game {
 
-void PartsSelectUi::Start() {
+void PartsSelectUi::BeforeFirstFrame() {
     if (GameManager* gm = GameManager::Instance()) {
         gm->SubscribeOnGameStarted(*this, [this] { Game_OnStarted(); });
         gm->SubscribeOnGameEnded(*this, [this](bool success) { Game_OnEnded(success); });

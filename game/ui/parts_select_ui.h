@@ -44,7 +44,7 @@ class PartsSelectUi : public engine::Component {
     void Reflect(engine::FieldVisitor& v) override;
 
   protected:
-    void Start() override;
+    void BeforeFirstFrame() override;
 
   private:
     Entry* Find(int partsIndex);

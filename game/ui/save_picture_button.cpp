@@ -10,20 +10,20 @@
 
 namespace game {
 
-void SavePictureButton::OnEnable() {
+void SavePictureButton::OnEnabled() {
     _click.Subscribe(TargetButton(), *this, [this] { Button_OnClicked(); });
 }
 
 // Put away while a picture waits (the end screen closed): the screen is whole when it
 // comes back, and a later end screen says nothing about this picture (the log does).
-void SavePictureButton::OnDisable() {
+void SavePictureButton::OnDisabled() {
     _click.Unsubscribe();
     _isWaiting = false;
     ShowAgain();
 }
 
 // The picture is kept once its frame is drawn, after this frame's update.
-void SavePictureButton::Update() {
+void SavePictureButton::EveryFrame() {
     if (!_isWaiting) return;
     engine::Scene* scene = GetScene();
     engine::FramePictures* pictures = scene ? scene->GetService<engine::FramePictures>() : nullptr;

@@ -41,9 +41,9 @@ class SavePictureButton final : public engine::Component {
     void Reflect(engine::FieldVisitor& v) override;
 
   protected:
-    void OnEnable() override;
-    void OnDisable() override;
-    void Update() override;
+    void OnEnabled() override;
+    void OnDisabled() override;
+    void EveryFrame() override;
 
   private:
     engine::Button* TargetButton();

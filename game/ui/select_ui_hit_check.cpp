@@ -6,7 +6,7 @@
 
 namespace game {
 
-void SelectUiHitCheck::Update() {
+void SelectUiHitCheck::EveryFrame() {
     if (!_endedListener.IsValid()) return;  // no drag from a button is followed
     engine::Scene* scene = GetScene();
     if (!scene || scene->Touches().TouchCount() == 0) return;
@@ -14,12 +14,12 @@ void SelectUiHitCheck::Update() {
         CancelCheckPointHitUi();
 }
 
-bool SelectUiHitCheck::Contains(const engine::RectTransform& rect, engine::Vec2 point) const {
-    return engine::RectTransform::RectangleContainsScreenPoint(rect, point, uiCamera.Get());
+bool SelectUiHitCheck::Contains(const engine::UiRect& rect, engine::Vec2 point) const {
+    return rect.ContainsScreenPoint(point, uiCamera.Get());
 }
 
 bool SelectUiHitCheck::CheckPointHitUi(engine::Vec2 point) {
-    engine::RectTransform* rect = uiRect.Get();
+    engine::UiRect* rect = uiRect.Get();
     if (!rect || !uiCamera || !Contains(*rect, point)) return false;
     CheckPointHitSelectButton(point);
     return true;
@@ -29,7 +29,7 @@ bool SelectUiHitCheck::IsOnOtherButton(engine::Vec2 point) const {
     for (const engine::Ref<engine::Button>& ref : otherButtons) {
         const engine::Button* b = ref.Get();
         if (!b || !b->IsActiveAndEnabled() || !b->IsInteractable()) continue;
-        const auto* rect = b->GetComponent<engine::RectTransform>();
+        const auto* rect = b->GetComponent<engine::UiRect>();
         if (rect && Contains(*rect, point)) return true;
     }
     return false;
@@ -44,7 +44,7 @@ void SelectUiHitCheck::CheckPointHitSelectButton(engine::Vec2 point) {
         if (!b) continue;
         engine::Button* ui = b->UiButton();
         if (!ui || !ui->IsInteractable()) continue;
-        auto* rect = b->Owner().GetComponent<engine::RectTransform>();
+        auto* rect = b->Owner().GetComponent<engine::UiRect>();
         if (rect && Contains(*rect, point)) {
             _button = b;
             break;
@@ -80,7 +80,7 @@ void SelectUiHitCheck::Input_OnTouchMoved(engine::Vec3 point) {
 }
 
 void SelectUiHitCheck::KeepCheckPointHitUi(engine::Vec2 point) {
-    engine::RectTransform* rect = uiRect.Get();
+    engine::UiRect* rect = uiRect.Get();
     if (rect && uiCamera && !Contains(*rect, point)) EndCheckPointHitUi();
 }
 
@@ -93,7 +93,7 @@ void SelectUiHitCheck::MoveButtonMesh(engine::Vec3 point) {
     PartsButton* b = _button.Get();
     engine::Camera* cam = uiCamera.Get();
     if (!b || !cam) return;
-    b->SetCloneMeshPosition(cam->ScreenToWorldPoint(point));
+    b->SetCloneMeshPosition(cam->FromScreen(point));
 }
 
 void SelectUiHitCheck::Input_OnTouchEnded(engine::Vec3) {

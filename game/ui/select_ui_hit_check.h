@@ -8,7 +8,7 @@
 #include "engine/render/camera.h"
 #include "engine/scene/ref.h"
 #include "engine/ui/button.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_rect.h"
 #include "game/core/singleton_component.h"
 #include "game/ui/parts_button.h"
 #include "game/ui/parts_select_ui.h"
@@ -19,7 +19,7 @@ class SelectUiHitCheck : public SingletonComponent<SelectUiHitCheck> {
     FACESLING_COMPONENT(SelectUiHitCheck)
 
   public:
-    engine::Ref<engine::RectTransform> uiRect;
+    engine::Ref<engine::UiRect> uiRect;
     engine::Ref<engine::Camera> uiCamera;
     engine::Ref<PartsSelectUi> partsSelectUi;
     // Buttons outside the tray (the sound toggle): a touch that begins on one is theirs.
@@ -40,10 +40,10 @@ class SelectUiHitCheck : public SingletonComponent<SelectUiHitCheck> {
   protected:
     // A cancelled touch never reports its end to the dispatcher's listeners: drop the
     // gesture here, or the next touch's release would press the button.
-    void Update() override;
+    void EveryFrame() override;
 
   private:
-    bool Contains(const engine::RectTransform& rect, engine::Vec2 point) const;
+    bool Contains(const engine::UiRect& rect, engine::Vec2 point) const;
     void CheckPointHitSelectButton(engine::Vec2 point);
     void KeepCheckPointHitUi(engine::Vec2 point);
     void EndCheckPointHitUi();

@@ -7,15 +7,15 @@
 
 namespace game {
 
-void SoundToggle::OnEnable() {
+void SoundToggle::OnEnabled() {
     _click.Subscribe(TargetButton(), *this, [this] { Button_OnClicked(); });
 }
 
-void SoundToggle::OnDisable() {
+void SoundToggle::OnDisabled() {
     _click.Unsubscribe();
 }
 
-void SoundToggle::Start() {
+void SoundToggle::BeforeFirstFrame() {
     ShowIcon(UserData::SettingSound());
 }
 

@@ -29,9 +29,9 @@ class SoundToggle final : public engine::Component {
     void Reflect(engine::FieldVisitor& v) override;
 
   protected:
-    void OnEnable() override;
-    void OnDisable() override;
-    void Start() override;
+    void OnEnabled() override;
+    void OnDisabled() override;
+    void BeforeFirstFrame() override;
 
   private:
     engine::Button* TargetButton();

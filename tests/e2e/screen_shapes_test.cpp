@@ -13,7 +13,7 @@
 
 #include "engine/io/memory_preference_store.h"
 #include "engine/log/log.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_rect.h"
 #include "game/aim/slingshot_controller.h"
 #include "game/app/game_session.h"
 #include "game/app/state_probe.h"
@@ -79,9 +79,9 @@ class ScreenShapes : public ::testing::TestWithParam<ShapeCase> {
     void Frames(int n) {
         for (int i = 0; i < n; ++i) session_->Frame(kStep);
     }
-    game::GameManager* Game() { return GetScene().FindObjectOfType<game::GameManager>(); }
+    game::GameManager* Game() { return GetScene().FindFirst<game::GameManager>(); }
     game::FacePartsController* Controller() {
-        return GetScene().FindObjectOfType<game::FacePartsController>();
+        return GetScene().FindFirst<game::FacePartsController>();
     }
     // Runs until `done` holds, at most `limit` frames; false if it never did.
     template <class Done>
@@ -132,7 +132,7 @@ TEST_P(ScreenShapes, ASlowPullMovesTheAimMarkerSmoothlyOverTheFrontOfTheFace) {
         },
         60 * 10));
     Frames(40);  // the head and the tray settle
-    auto* sling = GetScene().FindObjectOfType<game::SlingshotController>();
+    auto* sling = GetScene().FindFirst<game::SlingshotController>();
     ASSERT_TRUE(sling && sling->aim && sling->arrow);
 
     // Before the pull the part waits at the start position readable: the arrow sprite
@@ -200,7 +200,7 @@ TEST_P(ScreenShapes, AReleasedPartLandsWhereTheAimMarkerStood) {
             },
             60 * 10));
         Frames(30);
-        auto* sling = GetScene().FindObjectOfType<game::SlingshotController>();
+        auto* sling = GetScene().FindFirst<game::SlingshotController>();
         ASSERT_TRUE(sling && sling->aim);
         const engine::SceneObject& marker = sling->aim->Owner();
         const engine::Vec2 end{start.x + pull.x * shape.width, start.y - pull.y * shape.height};
@@ -221,11 +221,11 @@ TEST_P(ScreenShapes, AReleasedPartLandsWhereTheAimMarkerStood) {
         const engine::Collider* surface = base ? base->surfaceCollider.Get() : nullptr;
         ASSERT_TRUE(surface && surface->Owner().Parent());
         const engine::Transform& head = surface->Owner().Parent()->GetTransform();
-        const engine::Vec3 shown = head.InverseTransformPoint(marker.GetTransform().Position());
+        const engine::Vec3 shown = head.ToLocal(marker.GetTransform().Position());
         touches.SetFrameTouches({engine::Touch{0, end, {}, engine::TouchPhase::Ended}});
         Frames(1);
         ASSERT_TRUE(RunUntil([&] { return part->status == game::PartsStatus::Fixed; }, 60 * 3));
-        const engine::Vec3 landed = head.InverseTransformPoint(part->GetTransform().Position());
+        const engine::Vec3 landed = head.ToLocal(part->GetTransform().Position());
         EXPECT_LT(engine::Vec3::Distance(shown, landed), 0.05f)
             << "shown at (" << shown.x << ", " << shown.y << ", " << shown.z << "), landed at ("
             << landed.x << ", " << landed.y << ", " << landed.z << ") on the head";
@@ -241,10 +241,10 @@ TEST_P(ScreenShapes, AimsAndFlightsStayBelowTheTopBar) {
         [&] { return Game() && Game()->state == game::GameManager::GameState::Play; }, 60 * 10));
     engine::SceneObject* bar = GetScene().FindObject("TopBar");
     ASSERT_TRUE(bar);
-    auto* barRect = bar->GetComponent<engine::RectTransform>();
+    auto* barRect = bar->GetComponent<engine::UiRect>();
     ASSERT_TRUE(barRect);
     const float barBottom = barRect->GetWorldRect().y;
-    auto* sling = GetScene().FindObjectOfType<game::SlingshotController>();
+    auto* sling = GetScene().FindFirst<game::SlingshotController>();
     ASSERT_TRUE(sling && sling->orbit);
     float highest = 0.0f;
     std::string highestWhat;
@@ -282,8 +282,8 @@ TEST_P(ScreenShapes, ThePointsOfEachLandingStayUnderTheTopBar) {
         [&] { return Game() && Game()->state == game::GameManager::GameState::Play; }, 60 * 10));
     engine::SceneObject* bar = GetScene().FindObject("TopBar");
     engine::SceneObject* canvas = GetScene().FindObject("Canvas");
-    ASSERT_TRUE(bar && canvas && bar->GetComponent<engine::RectTransform>());
-    const float barBottom = bar->GetComponent<engine::RectTransform>()->GetWorldRect().y;
+    ASSERT_TRUE(bar && canvas && bar->GetComponent<engine::UiRect>());
+    const float barBottom = bar->GetComponent<engine::UiRect>()->GetWorldRect().y;
     float highest = 0.0f;
     int framesWithPoints = 0;
     for (int frame = 0; frame < 60 * 30; ++frame) {
@@ -292,7 +292,7 @@ TEST_P(ScreenShapes, ThePointsOfEachLandingStayUnderTheTopBar) {
         bool any = false;
         for (size_t i = 0; i < canvas->ChildCount(); ++i) {
             const engine::SceneObject& o = canvas->Child(i);
-            const auto* rect = o.GetComponent<engine::RectTransform>();
+            const auto* rect = o.GetComponent<engine::UiRect>();
             if (o.Name() != "PointsText" || !o.ActiveSelf() || !rect) continue;
             const engine::Rect r = rect->GetWorldRect();
             highest = std::max(highest, r.y + r.height);
@@ -314,7 +314,7 @@ TEST_P(ScreenShapes, TheTutorialsCaptionReadsUnderTheTopBar) {
     Frames(30);
     auto shownRect = [&](const char* name) {
         engine::SceneObject* o = GetScene().FindObject(name);
-        auto* rect = o ? o->GetComponent<engine::RectTransform>() : nullptr;
+        auto* rect = o ? o->GetComponent<engine::UiRect>() : nullptr;
         EXPECT_TRUE(rect && o->ActiveInHierarchy()) << name << " is not shown";
         return rect ? rect->GetWorldRect() : engine::Rect{};
     };
@@ -358,19 +358,19 @@ TEST_P(ScreenShapes, TrayButtonsAnswerATapWhereTheyShow) {
         engine::SceneObject* toggle = GetScene().FindObject("SoundToggle");
         ASSERT_TRUE(toggle);
         const bool before = game::UserData::SettingSound();
-        tap(toggle->GetComponent<engine::RectTransform>()->GetWorldRect().Center());
+        tap(toggle->GetComponent<engine::UiRect>()->GetWorldRect().Center());
         EXPECT_NE(game::UserData::SettingSound(), before) << "the sound toggle did not answer";
         EXPECT_EQ(held->status, game::PartsStatus::Aim) << "the tap on the toggle shot the part";
         EXPECT_EQ(Controller()->GetParts(Controller()->ActiveIndex()), held);
     }
-    std::vector<game::PartsButton*> buttons = GetScene().FindObjectsOfType<game::PartsButton>();
+    std::vector<game::PartsButton*> buttons = GetScene().FindAll<game::PartsButton>();
     ASSERT_EQ(buttons.size(), 6u);
     // From the last to the first, so every tap changes the part in hand.
     std::sort(buttons.begin(), buttons.end(),
               [](auto* a, auto* b) { return a->partsIndex > b->partsIndex; });
     for (game::PartsButton* button : buttons) {
         SCOPED_TRACE(game::FacePartsTypeName(button->partsType));
-        const engine::Rect r = button->GetComponent<engine::RectTransform>()->GetWorldRect();
+        const engine::Rect r = button->GetComponent<engine::UiRect>()->GetWorldRect();
         tap(r.Center());
         EXPECT_EQ(Controller()->ActiveIndex(), button->partsIndex);
     }
@@ -389,8 +389,7 @@ TEST_P(ScreenShapes, NextAndRetryAnswerATapWhereTheyShow) {
         Frames(90);
         engine::SceneObject* button = GetScene().FindObject(won ? "NextButton" : "RetryButton");
         ASSERT_TRUE(button && button->ActiveInHierarchy());
-        const engine::Vec2 at =
-            button->GetComponent<engine::RectTransform>()->GetWorldRect().Center();
+        const engine::Vec2 at = button->GetComponent<engine::UiRect>()->GetWorldRect().Center();
         engine::TouchInput& touches = GetScene().Touches();
         touches.SetFrameTouches({engine::Touch{0, at, {}, engine::TouchPhase::Began}});
         Frames(1);
@@ -417,7 +416,7 @@ TEST_P(ScreenShapes, SavePictureSitsOnScreenUnderTheCardAndTheFace) {
     Frames(60);
     auto worldRect = [&](const char* name) {
         engine::SceneObject* o = GetScene().FindObject(name);
-        auto* rect = o ? o->GetComponent<engine::RectTransform>() : nullptr;
+        auto* rect = o ? o->GetComponent<engine::UiRect>() : nullptr;
         EXPECT_TRUE(rect && o->ActiveInHierarchy()) << name << " is not shown";
         return rect ? rect->GetWorldRect() : engine::Rect{};
     };

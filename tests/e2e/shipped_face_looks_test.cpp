@@ -44,7 +44,7 @@ class ShippedFaceLooks : public ::testing::TestWithParam<int> {
         for (int i = 0; i < n; ++i) session_->Frame(1.0f / 60.0f);
     }
     game::FacePartsController* Controller() {
-        return session_->GetScene().FindObjectOfType<game::FacePartsController>();
+        return session_->GetScene().FindFirst<game::FacePartsController>();
     }
     std::unique_ptr<game::GameSession> session_;
 };
@@ -118,13 +118,13 @@ TEST_P(ShippedEyesInPlay, EyesLookAtThePlayerTheSameWayAllThroughALevel) {
     for (int frame = 0; frame < 60 * 40 && framesAfterEnd < 150; ++frame) {
         session_->Frame(1.0f / 60.0f);
         engine::Scene& scene = session_->GetScene();
-        const game::GameManager* gm = scene.FindObjectOfType<game::GameManager>();
+        const game::GameManager* gm = scene.FindFirst<game::GameManager>();
         if (gm && gm->state == game::GameManager::GameState::End) ++framesAfterEnd;
         engine::SceneObject* cameraObject = scene.FindObject("Main Camera");
         if (!cameraObject) continue;
         const engine::Vec3 camera = cameraObject->GetTransform().Position();
         std::vector<engine::Vec3> looks;
-        for (game::Eye* eye : scene.FindObjectsOfType<game::Eye>()) {
+        for (game::Eye* eye : scene.FindAll<game::Eye>()) {
             engine::SceneObject* ball = eye->eyeball.Get();
             ASSERT_NE(ball, nullptr);
             // The iris sits on the eyeball's front, its local -z.

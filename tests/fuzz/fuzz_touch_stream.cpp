@@ -20,7 +20,7 @@
 #include "engine/scene/component_registry.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/button.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_rect.h"
 #include "game/aim/slingshot_controller.h"
 #include "game/face/face_parts_controller.h"
 #include "game/flow/game_manager.h"
@@ -60,7 +60,7 @@ void BuildLevel(engine::Scene& scene) {
     engine::SceneObject& trayObject = scene.CreateObject("Tray");
     auto& tray = trayObject.AddComponent<game::PartsSelectUi>();
     engine::SceneObject& button = scene.CreateObject("Button", &trayObject);
-    button.AddComponent<engine::RectTransform>();
+    button.AddComponent<engine::UiRect>();
     button.AddComponent<engine::Button>();
     auto& partsButton = button.AddComponent<game::PartsButton>();
     partsButton.mesh = &scene.CreateObject("Placeholder", &button);
@@ -174,7 +174,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     BuildLevel(scene);
 
     int ends = 0;
-    if (game::GameManager* gm = scene.FindObjectOfType<game::GameManager>())
+    if (game::GameManager* gm = scene.FindFirst<game::GameManager>())
         gm->SubscribeOnGameEnded([&ends](bool) { ++ends; });
 
     auto playFrame = [&](const std::vector<engine::Touch>& touches) {
@@ -187,7 +187,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
         scene.Step(1.0f / 60.0f);
         scene.Touches().ClearTouches();
         for (size_t r = 0; r < scene.RootCount(); ++r) CheckTransforms(scene.Root(r));
-        if (const auto* score = scene.FindObjectOfType<game::ScoreManager>())
+        if (const auto* score = scene.FindFirst<game::ScoreManager>())
             Check(score->score <= score->fullScore, "the score passed the full score");
         Check(ends <= 1, "the level ended twice");
         Check(prefs.Store().GetInt("LEVEL") >= savedLevel, "the saved level dropped");

@@ -49,12 +49,12 @@ class Spinner : public Component {
     float angle = 0;
 
   protected:
-    void Update() override {
+    void EveryFrame() override {
         ++updates;
         angle += 90.0f * GetScene()->Clock().deltaTime;
         GetTransform().SetLocalEulerAngles({0, angle, 0});
     }
-    void LateUpdate() override { ++updates; }
+    void AfterEveryFrame() override { ++updates; }
 };
 
 // Allocations made by `frames` steps of `scene`.
@@ -94,14 +94,14 @@ TEST(SteadyFrame, StepsWithoutHeapAllocation) {
         ++ticks;
         return 0.05f;
     });
-    scene.Tweens().Scale(scene.Root(2), {2, 2, 2}, 0.5f).SetLoops(-1, LoopType::Yoyo);
+    scene.Tweens().Scale(scene.Root(2), {2, 2, 2}, 0.5f).Repeat(-1, RepeatMode::BackAndForth);
     scene.Tweens()
         .Sequence(scene.Root(3))
         .Append(scene.Tweens().MoveLocalY(scene.Root(3), 1, 0.25f))
-        .AppendInterval(0.1f)
+        .Wait(0.1f)
         .Handle()
-        .SetLoops(-1);
-    FrameDriver(scene).RunFrames(5);  // Starts, first-frame list growth
+        .Repeat(-1);
+    FrameDriver(scene).RunFrames(5);  // BeforeFirstFrames, first-frame list growth
 
     EXPECT_EQ(AllocationsOver(scene, 120), 0);
     EXPECT_GT(ticks, 30);

@@ -104,7 +104,7 @@ TEST_F(AudioSourceTest, DisablingStopsAndPlayOnAwakePlaysWhenEnabled) {
     SceneObject& other = scene.CreateObject("Ambience");
     other.SetActive(false);
     auto& ambient = other.AddComponent<AudioSource>();
-    ambient.playOnAwake = true;
+    ambient.playWhenEnabled = true;
     ambient.SetClip(AudioClipHandle(AudioClip::Silent("wind", 1.0f)));
     EXPECT_FALSE(ambient.IsPlaying());
     other.SetActive(true);

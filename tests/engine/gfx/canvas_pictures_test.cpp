@@ -9,7 +9,7 @@
 #include "engine/render/render_layers.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_rect.h"
 #include "tests/engine/gfx/gl_test_context.h"
 #include "tests/engine/gfx/scene_builders.h"
 
@@ -87,7 +87,7 @@ class CanvasPicturesTest : public GlTest {
     SceneObject& AddImage(const char* name, Rect reference, Color color) {
         SceneObject& o = scene_.CreateObject(name, canvas_);
         o.SetLayer(RenderLayer::kUI);
-        auto& rect = o.AddComponent<RectTransform>();
+        auto& rect = o.AddComponent<UiRect>();
         rect.SetPlacement({0, 0}, {0, 0}, {reference.x, reference.y},
                           {reference.width, reference.height});
         rect.SetPivot({0, 0});
@@ -213,8 +213,7 @@ const FramesCase kFramesCases[] = {
     {"TheBadgeOverAModelMoves",
      [](CanvasPicturesTest& t, int f) {
          if (f == 3)
-             t.badge_->GetComponent<RectTransform>()->SetPlacement({0, 0}, {0, 0}, {268, 346},
-                                                                   {80, 80});
+             t.badge_->GetComponent<UiRect>()->SetPlacement({0, 0}, {0, 0}, {268, 346}, {80, 80});
      }},
     {"TheLightTurns",
      [](CanvasPicturesTest& t, int f) {

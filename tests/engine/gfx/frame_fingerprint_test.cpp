@@ -14,8 +14,8 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_rect.h"
 #include "tests/engine/gfx/scene_builders.h"
 
 namespace engine::testing {
@@ -49,11 +49,11 @@ struct Stage {
         canvas.SetLayer(RenderLayer::kUI);
         canvas.AddComponent<Canvas>();
         SceneObject& barObject = scene.CreateObject("Bar", &canvas);
-        barObject.AddComponent<RectTransform>();
+        barObject.AddComponent<UiRect>();
         bar = &barObject.AddComponent<Image>();
         bar->useFill = true;
         SceneObject& labelObject = scene.CreateObject("Label", &canvas);
-        labelObject.AddComponent<RectTransform>();
+        labelObject.AddComponent<UiRect>();
         label = &labelObject.AddComponent<Text>();
         label->text = "Level 1";
         bookkeeper = &scene.CreateObject("Bookkeeper");

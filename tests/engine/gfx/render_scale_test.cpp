@@ -4,8 +4,8 @@
 #include "engine/render/render_layers.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_rect.h"
 #include "tests/engine/gfx/gl_test_context.h"
 #include "tests/engine/gfx/scene_builders.h"
 
@@ -50,7 +50,7 @@ class RenderScaleTest : public GlTest {
     SceneObject& AddElement(SceneObject& canvas, const char* name, Rect reference) {
         SceneObject& o = scene_.CreateObject(name, &canvas);
         o.SetLayer(RenderLayer::kUI);
-        auto& rect = o.AddComponent<RectTransform>();
+        auto& rect = o.AddComponent<UiRect>();
         rect.SetPlacement({0, 0}, {0, 0}, {reference.x, reference.y},
                           {reference.width, reference.height});
         rect.SetPivot({0, 0});

@@ -100,7 +100,7 @@ TEST_F(RendererKindsTest, SpriteParticlesAndTextLabelPutInkOnScreen) {
     auto& emitter = p.AddComponent<ParticleEmitter>();
     emitter.startSpeed = 0.0f;
     emitter.startSize = 0.5f;
-    emitter.playOnAwake = false;
+    emitter.playWhenEnabled = false;
     p.AddComponent<ParticleRenderer>();
     emitter.Emit(1);
     auto& t = scene_.CreateObject("label");
@@ -110,8 +110,8 @@ TEST_F(RendererKindsTest, SpriteParticlesAndTextLabelPutInkOnScreen) {
     label.fontSize = 48.0f;
     PixelImage image = RenderScene(scene_, kSize, kSize);
     auto inkAt = [&](Vec3 world) {
-        Camera* cam = scene_.FindObjectOfType<Camera>();
-        Vec3 sp = cam->WorldToScreenPoint(world);
+        Camera* cam = scene_.FindFirst<Camera>();
+        Vec3 sp = cam->ToScreen(world);
         return IsInk(PixelAt(image, static_cast<int>(sp.x), static_cast<int>(sp.y)));
     };
     EXPECT_TRUE(inkAt({-1.2f, 1.2f, 0}));

@@ -151,8 +151,8 @@ TEST_F(SceneRendererTest, ReceiverInCastersShadowIsDarker) {
     scene.Touches().SetScreen({kSize, kSize});
 
     // The cube spans y 1..2; light falling along (0.5, -1) shades x in 0..1.5 on the ground.
-    Vec3 shaded = camera.WorldToScreenPoint({1.1f, 0, 0});
-    Vec3 lit = camera.WorldToScreenPoint({-3.0f, 0, 0});
+    Vec3 shaded = camera.ToScreen({1.1f, 0, 0});
+    Vec3 lit = camera.ToScreen({-3.0f, 0, 0});
     PixelImage image = RenderScene(scene, kSize, kSize);
     Rgb inShadow = PixelAt(image, static_cast<int>(shaded.x), static_cast<int>(shaded.y));
     Rgb inLight = PixelAt(image, static_cast<int>(lit.x), static_cast<int>(lit.y));
@@ -198,7 +198,7 @@ TEST_F(SceneRendererTest, ShadowsFollowWhatMovesBetweenFrames) {
     auto redAt = [&](float x) {
         renderer.Render(scene, kSize, kSize);
         PixelImage image = target.Read();
-        Vec3 p = camera.WorldToScreenPoint({x, 0, 0});
+        Vec3 p = camera.ToScreen({x, 0, 0});
         return PixelAt(image, static_cast<int>(p.x), static_cast<int>(p.y)).r;
     };
     // Light along (0.5, -1): a cube spanning x -0.5..0.5 shades the ground at x 0..1.5.

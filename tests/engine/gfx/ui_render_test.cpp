@@ -5,8 +5,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_rect.h"
 #include "tests/engine/gfx/gl_test_context.h"
 #include "tests/engine/gfx/scene_builders.h"
 
@@ -37,7 +37,7 @@ class UiRenderTest : public GlTest {
     SceneObject& AddElement(const char* name, Rect reference) {
         SceneObject& o = scene_.CreateObject(name, canvas_);
         o.SetLayer(RenderLayer::kUI);
-        auto& rect = o.AddComponent<RectTransform>();
+        auto& rect = o.AddComponent<UiRect>();
         rect.SetPlacement({0, 0}, {0, 0}, {reference.x, reference.y},
                           {reference.width, reference.height});
         rect.SetPivot({0, 0});
@@ -56,7 +56,7 @@ TEST_F(UiRenderTest, ButtonCoversItsRectangle) {
     o.AddComponent<Image>().color = Color::Green();
     o.AddComponent<Button>();
     PixelImage image = RenderScene(scene_, kWidth, kHeight);
-    Rect r = o.GetComponent<RectTransform>()->GetWorldRect();
+    Rect r = o.GetComponent<UiRect>()->GetWorldRect();
     ASSERT_NEAR(r.x, 100, 0.01);
     ASSERT_NEAR(r.width, 130, 0.01);
     int missing = 0, spilled = 0;

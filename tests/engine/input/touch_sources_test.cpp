@@ -18,14 +18,14 @@ using engine::Touch;
 using engine::TouchPhase;
 using engine::Vec2;
 
-// Writes what a component sees in its Update, one text per frame.
+// Writes what a component sees in its EveryFrame, one text per frame.
 class TouchLogger final : public engine::Component {
     FACESLING_COMPONENT(TouchLogger)
   public:
     std::vector<std::string> seen;
 
   protected:
-    void Update() override {
+    void EveryFrame() override {
         std::string line;
         auto& input = GetScene()->Touches();
         for (int i = 0; i < input.TouchCount(); ++i) {

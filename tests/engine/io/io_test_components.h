@@ -48,7 +48,7 @@ class Part final : public engine::Component {
     }
 
   protected:
-    void Awake() override { ++awakeCalls; }
+    void OnCreated() override { ++awakeCalls; }
 };
 
 class Face final : public engine::Component {

@@ -11,6 +11,7 @@
 #include "engine/log/log.h"
 #include "engine/platform/headless/frame_driver.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/register_ui_components.h"
 #include "io_test_components.h"
 
 namespace {
@@ -228,6 +229,43 @@ TEST_F(SceneFileTest, MalformedFilesGiveOneClearErrorAndLoadNothing) {
     engine::SceneFileReader reader(registry_, &resources_);
     EXPECT_FALSE(reader.ReadScene(deep, "deep.json"));
     EXPECT_NE(reader.Error()->message.find("nest deeper than"), std::string::npos);
+}
+
+// Files written with the UI's earlier type and field names are refused, not half read.
+TEST(SceneFileUiNames, EarlierUiTypeAndFieldNamesAreRefused) {
+    engine::ComponentRegistry registry;
+    engine::RegisterUiComponents(registry);
+    auto component = [](const std::string& json) {
+        return R"({"objects": [{"components": [)" + json + "]}]}";
+    };
+    const BadFile cases[] = {
+        {"old rectangle type", component(R"({"type": "RectTransform"})"),
+         "t.json: /objects/0/components/0/type: unknown component type \"RectTransform\""},
+        {"old row type", component(R"({"type": "HorizontalLayoutGroup"})"),
+         "t.json: /objects/0/components/0/type: unknown component type "
+         "\"HorizontalLayoutGroup\""},
+        {"old canvas camera type", component(R"({"type": "ScreenSpaceCamera"})"),
+         "t.json: /objects/0/components/0/type: unknown component type \"ScreenSpaceCamera\""},
+        {"old offset field",
+         component(R"({"type": "UiRect", "fields": {"anchoredPosition": [1, 2]}})"),
+         "t.json: /objects/0/components/0/fields/anchoredPosition: unknown field "
+         "\"anchoredPosition\" for UiRect"},
+        {"old size field", component(R"({"type": "UiRect", "fields": {"sizeDelta": [1, 2]}})"),
+         "t.json: /objects/0/components/0/fields/sizeDelta: unknown field \"sizeDelta\" for "
+         "UiRect"},
+    };
+    for (const BadFile& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::SceneFileReader reader(registry, nullptr);
+        EXPECT_FALSE(reader.ReadScene(c.text, "t.json"));
+        ASSERT_TRUE(reader.Error());
+        EXPECT_EQ(reader.Error()->Text(), c.error);
+    }
+    engine::SceneFileReader reader(registry, nullptr);
+    EXPECT_TRUE(reader.ReadScene(
+        component(
+            R"({"type": "UiRect", "fields": {"anchorOffset": [1, 2], "sizeBeyondAnchors": [3, 4]}})"),
+        "t.json"));
 }
 
 // A chain of `objects` objects, each the only child of the one before.

@@ -110,8 +110,8 @@ TEST(Quat, MatrixAgreesWithTheQuaternion) {
     Quat q = Quat::Euler(-15, 20, 7);
     Mat4 m = Mat4::TRS({1, 2, 3}, q, {2, 2, 2});
     Vec3 p{0.5f, -1, 4};
-    EXPECT_EQ(m.MultiplyPoint3x4(p), q * (p * 2.0f) + Vec3(1, 2, 3));
-    EXPECT_EQ(m.Inverse().MultiplyPoint3x4(m.MultiplyPoint3x4(p)), p);
+    EXPECT_EQ(m.ApplyToPoint(p), q * (p * 2.0f) + Vec3(1, 2, 3));
+    EXPECT_EQ(m.Inverse().ApplyToPoint(m.ApplyToPoint(p)), p);
 }
 
 TEST(Quat, LookAndFromToRotations) {
@@ -120,15 +120,15 @@ TEST(Quat, LookAndFromToRotations) {
     };
     for (Case c : {Case{{0, 0, 1}, {1, 0, 0}}, Case{{0, 0, 1}, {0, 0, -1}},
                    Case{{1, 0, 0}, {-1, 0, 0}}, Case{{1, 2, 3}, {-3, 1, 0.5f}}}) {
-        Quat q = Quat::FromToRotation(c.from, c.to);
+        Quat q = Quat::TurnBetween(c.from, c.to);
         EXPECT_EQ(q * c.from.Normalized(), c.to.Normalized());
     }
-    Quat look = Quat::LookRotation({0, 0, -1});
+    Quat look = Quat::Facing({0, 0, -1});
     EXPECT_EQ(look * Vec3::Forward(), Vec3(0, 0, -1));
     EXPECT_EQ(look * Vec3::Up(), Vec3::Up());
-    Quat up = Quat::LookRotation({0, 1, 0});  // forward parallel to up: still looks there
+    Quat up = Quat::Facing({0, 1, 0});  // forward parallel to up: still looks there
     EXPECT_EQ(up * Vec3::Forward(), Vec3::Up());
-    EXPECT_EQ(Quat::LookRotation(Vec3::Zero()), Quat::Identity());
+    EXPECT_EQ(Quat::Facing(Vec3::Zero()), Quat::Identity());
 }
 
 TEST(Quat, SlerpAndAngle) {

@@ -257,12 +257,12 @@ TEST(MeshCollider, AMovedOrTurnedMeshHitsAsItsVerticesPlacedByHand) {
 
         auto placed = MakeHeadMesh();
         std::vector<Vec3> world = placed->Positions();
-        for (Vec3& v : world) v = toWorld.MultiplyPoint3x4(v);
+        for (Vec3& v : world) v = toWorld.ApplyToPoint(v);
         placed->SetPositions(world);
         auto& placedCollider = scene.CreateObject("placed").AddComponent<MeshCollider>();
         placedCollider.SetSharedMesh(placed);
 
-        const Vec3 centre = toWorld.MultiplyPoint3x4({0, 0, 0});
+        const Vec3 centre = toWorld.ApplyToPoint({0, 0, 0});
         int hits = 0;
         for (int i = 0; i < 26; ++i) {
             const Vec3 from =

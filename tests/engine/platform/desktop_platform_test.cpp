@@ -34,7 +34,7 @@ bool HasDisplay() {
 class TurnsGreen final : public Component {
     FACESLING_COMPONENT(TurnsGreen)
   protected:
-    void Update() override {
+    void EveryFrame() override {
         if (GetScene()->Clock().time >= 0.5f)
             GetComponent<Camera>()->backgroundColor = Color::Green();
     }

@@ -42,8 +42,8 @@ TEST_F(CameraFixture, PerspectivePointsMapToPixelsAndBack) {
         {{-2.5f * aspect, 1.25f, 5}, {270, 1200, 5}},  // a quarter in from the left
     };
     for (const auto& c : cases) {
-        ExpectNear(camera->WorldToScreenPoint(c.world), c.screen);
-        ExpectNear(camera->ScreenToWorldPoint(c.screen), c.world);
+        ExpectNear(camera->ToScreen(c.world), c.screen);
+        ExpectNear(camera->FromScreen(c.screen), c.world);
     }
 }
 
@@ -61,8 +61,8 @@ TEST_F(CameraFixture, OrthographicPointsMapToPixelsAndBack) {
         {{123.5f, 1700.25f, 0}, {123.5f, 1700.25f, 100}},
     };
     for (const auto& c : cases) {
-        ExpectNear(camera->WorldToScreenPoint(c.world), c.screen);
-        ExpectNear(camera->ScreenToWorldPoint(c.screen), c.world);
+        ExpectNear(camera->ToScreen(c.world), c.screen);
+        ExpectNear(camera->FromScreen(c.screen), c.world);
     }
 }
 
@@ -72,8 +72,8 @@ TEST_F(CameraFixture, RoundTripsHoldForATurnedAndMovedCamera) {
         camera->GetTransform().SetPosition({3, -2, 7});
         camera->GetTransform().SetEulerAngles({20, 135, 10});
         for (Vec3 screen : {Vec3{0, 0, 1}, Vec3{1080, 1920, 40}, Vec3{333, 1500, 12.5f}}) {
-            Vec3 world = camera->ScreenToWorldPoint(screen);
-            ExpectNear(camera->WorldToScreenPoint(world), screen, 2e-2f);
+            Vec3 world = camera->FromScreen(screen);
+            ExpectNear(camera->ToScreen(world), screen, 2e-2f);
         }
     }
 }
@@ -83,30 +83,30 @@ TEST_F(CameraFixture, MatricesAgreeWithThePointMaths) {
     camera->GetTransform().SetEulerAngles({10, 30, 0});
     for (auto projection : {CameraProjection::Perspective, CameraProjection::Orthographic}) {
         camera->projection = projection;
-        const Vec3 world = camera->ScreenToWorldPoint({800, 400, 6});
-        Vec3 ndc = camera->ViewProjectionMatrix().MultiplyPoint(world);
+        const Vec3 world = camera->FromScreen({800, 400, 6});
+        Vec3 ndc = camera->ViewProjectionMatrix().ApplyProjective(world);
         EXPECT_NEAR((ndc.x + 1) * 0.5f * 1080, 800, 0.05f);
         EXPECT_NEAR((ndc.y + 1) * 0.5f * 1920, 400, 0.05f);
         EXPECT_GT(ndc.z, -1.0f);  // between the clip planes
         EXPECT_LT(ndc.z, 1.0f);
-        EXPECT_NEAR(camera->ViewMatrix().MultiplyPoint3x4(world).z, 6.0f, 1e-3f);
+        EXPECT_NEAR(camera->ViewMatrix().ApplyToPoint(world).z, 6.0f, 1e-3f);
     }
 }
 
 TEST_F(CameraFixture, RayThroughAScreenPoint) {
     camera->fieldOfView = 90.0f;
     camera->nearClip = 0.5f;
-    Ray centre = camera->ScreenPointToRay({540, 960});
+    Ray centre = camera->RayThroughScreen({540, 960});
     ExpectNear(centre.origin, {0, 0, 0.5f});
     ExpectNear(centre.direction, {0, 0, 1});
 
-    Ray top = camera->ScreenPointToRay({540, 1920});  // 45 degrees up
+    Ray top = camera->RayThroughScreen({540, 1920});  // 45 degrees up
     ExpectNear(top.direction, Vec3{0, 1, 1}.Normalized());
     ExpectNear(top.origin, {0, 0.5f, 0.5f});
 
     camera->projection = CameraProjection::Orthographic;
     camera->orthographicSize = 4.0f;
-    Ray ortho = camera->ScreenPointToRay({1080, 0});
+    Ray ortho = camera->RayThroughScreen({1080, 0});
     ExpectNear(ortho.origin, {4.0f * 1080 / 1920, -4, 0.5f});
     ExpectNear(ortho.direction, {0, 0, 1});
 }
@@ -120,7 +120,7 @@ TEST_F(CameraFixture, BadClipPlanesStillGiveAFiniteProjectionAndRay) {
         for (float v : p.m) EXPECT_TRUE(std::isfinite(v));
     }
     camera->projection = CameraProjection::Perspective;
-    Ray ray = camera->ScreenPointToRay({540, 1920});
+    Ray ray = camera->RayThroughScreen({540, 1920});
     EXPECT_EQ(ray.origin, Vec3::Zero());
     EXPECT_NEAR(ray.direction.Magnitude(), 1.0f, 1e-5f);
 }
@@ -135,7 +135,7 @@ TEST_F(CameraFixture, ViewportGivesThePixelRectAndAspect) {
     EXPECT_FLOAT_EQ(r.height, 960);
     EXPECT_FLOAT_EQ(camera->Aspect(), 0.5625f);
     // The centre of the view is the centre of its rect, not of the screen.
-    ExpectNear(camera->WorldToScreenPoint({0, 0, 3}), {810, 960, 3});
+    ExpectNear(camera->ToScreen({0, 0, 3}), {810, 960, 3});
 
     camera->viewportPosition = {0.8f, -0.5f};  // spills off the screen: clipped
     camera->viewportSize = {0.5f, 1.0f};
@@ -147,7 +147,7 @@ TEST_F(CameraFixture, ViewportGivesThePixelRectAndAspect) {
 
     scene.Touches().SetScreen({0, 0});  // a minimised window must not divide by zero
     EXPECT_FLOAT_EQ(camera->Aspect(), 1.0f);
-    EXPECT_TRUE(std::isfinite(camera->ScreenToWorldPoint({1, 1, 1}).x));
+    EXPECT_TRUE(std::isfinite(camera->FromScreen({1, 1, 1}).x));
 }
 
 TEST_F(CameraFixture, CullingMaskSelectsLayers) {

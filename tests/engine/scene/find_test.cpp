@@ -33,17 +33,17 @@ TEST(Find, FindObjectOfTypeIsDepthFirstInSceneOrderAndSkipsInactive) {
     AddMarker(sibling, 2);
     AddMarker(second, 3);
 
-    ASSERT_NE(scene.FindObjectOfType<Marker>(), nullptr);
-    EXPECT_EQ(scene.FindObjectOfType<Marker>()->id, 1) << "depth first: the child's subtree wins";
+    ASSERT_NE(scene.FindFirst<Marker>(), nullptr);
+    EXPECT_EQ(scene.FindFirst<Marker>()->id, 1) << "depth first: the child's subtree wins";
     hiddenChild.SetActive(false);
-    EXPECT_EQ(scene.FindObjectOfType<Marker>()->id, 2) << "an inactive ancestor hides it";
+    EXPECT_EQ(scene.FindFirst<Marker>()->id, 2) << "an inactive ancestor hides it";
     first.SetActive(false);
-    EXPECT_EQ(scene.FindObjectOfType<Marker>()->id, 3);
-    std::vector<Marker*> all = scene.FindObjectsOfType<Marker>();
+    EXPECT_EQ(scene.FindFirst<Marker>()->id, 3);
+    std::vector<Marker*> all = scene.FindAll<Marker>();
     ASSERT_EQ(all.size(), 1u);
     scene.Destroy(second);
-    EXPECT_EQ(scene.FindObjectOfType<Marker>(), nullptr);
-    EXPECT_EQ(scene.FindObjectOfType<Recorder>(), nullptr);
+    EXPECT_EQ(scene.FindFirst<Marker>(), nullptr);
+    EXPECT_EQ(scene.FindFirst<Recorder>(), nullptr);
 }
 
 TEST(Find, FindObjectAndFindChildByName) {

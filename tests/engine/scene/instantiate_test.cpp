@@ -42,7 +42,7 @@ class Linker : public Component {
     }
 
   protected:
-    void Awake() override { objectSeenInAwake = object.Get(); }
+    void OnCreated() override { objectSeenInAwake = object.Get(); }
 };
 
 struct Fixture {
@@ -130,8 +130,8 @@ TEST(Instantiate, CreationStepsSeeCopiedFieldsAndRunParentFirstBeforeReturning) 
     EXPECT_TRUE(j.empty()) << "templates get no lifecycle calls";
 
     SceneObject& copy = scene.Instantiate(prefab);
-    EXPECT_EQ(j, (Journal{"root1.Awake", "root1.OnEnable", "root2.Awake", "root2.OnEnable",
-                          "child.Awake", "child.OnEnable"}));
+    EXPECT_EQ(j, (Journal{"root1.OnCreated", "root1.OnEnabled", "root2.OnCreated",
+                          "root2.OnEnabled", "child.OnCreated", "child.OnEnabled"}));
     EXPECT_EQ(copy.GetComponent<Linker>()->objectSeenInAwake, copy.FindChild("child"));
 }
 
@@ -147,13 +147,13 @@ TEST(Instantiate, ActiveAndEnabledFlagsTravelAndInactivePartsStayAsleep) {
     off.SetEnabled(false);
 
     SceneObject& copy = scene.Instantiate(prefab);
-    EXPECT_EQ(j, (Journal{"off.Awake"}));
+    EXPECT_EQ(j, (Journal{"off.OnCreated"}));
     SceneObject* sleepingCopy = copy.FindChild("sleeping");
     ASSERT_NE(sleepingCopy, nullptr);
     EXPECT_FALSE(sleepingCopy->ActiveSelf());
     EXPECT_FALSE(copy.GetComponent<Recorder>()->IsEnabled());
     sleepingCopy->SetActive(true);
-    EXPECT_EQ(j, (Journal{"off.Awake", "sleeping.Awake", "sleeping.OnEnable"}));
+    EXPECT_EQ(j, (Journal{"off.OnCreated", "sleeping.OnCreated", "sleeping.OnEnabled"}));
 }
 
 TEST(Instantiate, CopyOfALiveObjectIsIndependentAndGoesUnderTheGivenParent) {
@@ -189,5 +189,5 @@ TEST(Instantiate, UnderAnInactiveParentDefersCreationSteps) {
     scene.Instantiate(prefab, &hidden);
     EXPECT_TRUE(j.empty());
     hidden.SetActive(true);
-    EXPECT_EQ(j, (Journal{"p.Awake", "p.OnEnable"}));
+    EXPECT_EQ(j, (Journal{"p.OnCreated", "p.OnEnabled"}));
 }

@@ -19,11 +19,12 @@ TEST(Lifecycle, FirstFramesRunInTheFixedOrder) {
     Scene scene;
     SceneObject& o = scene.CreateObject("a");
     AddRecorder(o, "a", j);
-    EXPECT_EQ(j, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+    EXPECT_EQ(j, (std::vector<std::string>{"a.OnCreated", "a.OnEnabled"}));
     scene.Step(1.0f / 60);
     scene.Step(1.0f / 60);
-    EXPECT_EQ(j, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update",
-                                           "a.LateUpdate", "a.Update", "a.LateUpdate"}));
+    EXPECT_EQ(j, (std::vector<std::string>{"a.OnCreated", "a.OnEnabled", "a.BeforeFirstFrame",
+                                           "a.EveryFrame", "a.AfterEveryFrame", "a.EveryFrame",
+                                           "a.AfterEveryFrame"}));
 }
 
 TEST(Lifecycle, DestroyDuringUpdateIsImmediateAndSafe) {
@@ -58,8 +59,9 @@ TEST(Lifecycle, FrameRunsInputStartsUpdatesRoutinesTweensLateUpdatesRenderInOrde
     scene.Tweens().Float(o, 0, 1, 10, [&](float) { j.push_back("tween"); });
     j.clear();
     scene.Step(0.1f);
-    EXPECT_EQ(j, (Journal{"input", "a.Start", "b.Start", "a.Update", "b.Update", "routine", "tween",
-                          "a.LateUpdate", "b.LateUpdate", "render"}));
+    EXPECT_EQ(j, (Journal{"input", "a.BeforeFirstFrame", "b.BeforeFirstFrame", "a.EveryFrame",
+                          "b.EveryFrame", "routine", "tween", "a.AfterEveryFrame",
+                          "b.AfterEveryFrame", "render"}));
 }
 
 TEST(Lifecycle, ObjectInstantiatedDuringUpdateWakesAtOnceAndStartsNextFrame) {
@@ -77,16 +79,17 @@ TEST(Lifecycle, ObjectInstantiatedDuringUpdateWakesAtOnceAndStartsNextFrame) {
     };
     AddRecorder(later, "l", j);
     scene.Step(0.016f);
-    // Creation steps run inside the Update; Start and Update wait for the next frame,
-    // and an existing object later in the list still updates this frame.
+    // Creation steps run inside the EveryFrame; BeforeFirstFrame and EveryFrame wait for the next
+    // frame, and an existing object later in the list still updates this frame.
     Journal frame1 = j;
-    EXPECT_EQ(frame1, (Journal{"s.Awake", "s.OnEnable", "l.Awake", "l.OnEnable", "s.Start",
-                               "l.Start", "s.Update", "c.Awake", "c.OnEnable", "created",
-                               "l.Update", "s.LateUpdate", "l.LateUpdate"}));
+    EXPECT_EQ(frame1, (Journal{"s.OnCreated", "s.OnEnabled", "l.OnCreated", "l.OnEnabled",
+                               "s.BeforeFirstFrame", "l.BeforeFirstFrame", "s.EveryFrame",
+                               "c.OnCreated", "c.OnEnabled", "created", "l.EveryFrame",
+                               "s.AfterEveryFrame", "l.AfterEveryFrame"}));
     j.clear();
     scene.Step(0.016f);
-    EXPECT_EQ(j, (Journal{"c.Start", "s.Update", "l.Update", "c.Update", "s.LateUpdate",
-                          "l.LateUpdate", "c.LateUpdate"}));
+    EXPECT_EQ(j, (Journal{"c.BeforeFirstFrame", "s.EveryFrame", "l.EveryFrame", "c.EveryFrame",
+                          "s.AfterEveryFrame", "l.AfterEveryFrame", "c.AfterEveryFrame"}));
 }
 
 TEST(Lifecycle, DeactivationDisablesTheSubtreeAndReactivationEnablesWithoutNewAwakeOrStart) {
@@ -100,7 +103,7 @@ TEST(Lifecycle, DeactivationDisablesTheSubtreeAndReactivationEnablesWithoutNewAw
     j.clear();
 
     parent.SetActive(false);
-    EXPECT_EQ(j, (Journal{"p.OnDisable", "c.OnDisable"}));
+    EXPECT_EQ(j, (Journal{"p.OnDisabled", "c.OnDisabled"}));
     EXPECT_FALSE(child.ActiveInHierarchy());
     EXPECT_TRUE(child.ActiveSelf());
     j.clear();
@@ -108,10 +111,11 @@ TEST(Lifecycle, DeactivationDisablesTheSubtreeAndReactivationEnablesWithoutNewAw
     EXPECT_TRUE(j.empty()) << "inactive objects neither update nor late-update";
 
     parent.SetActive(true);
-    EXPECT_EQ(j, (Journal{"p.OnEnable", "c.OnEnable"}));
+    EXPECT_EQ(j, (Journal{"p.OnEnabled", "c.OnEnabled"}));
     j.clear();
     scene.Step(0.016f);
-    EXPECT_EQ(j, (Journal{"p.Update", "c.Update", "p.LateUpdate", "c.LateUpdate"}));
+    EXPECT_EQ(j,
+              (Journal{"p.EveryFrame", "c.EveryFrame", "p.AfterEveryFrame", "c.AfterEveryFrame"}));
 }
 
 TEST(Lifecycle, SettingTheSameActiveFlagTwiceCallsNothing) {
@@ -123,7 +127,7 @@ TEST(Lifecycle, SettingTheSameActiveFlagTwiceCallsNothing) {
     o.SetActive(true);
     o.SetActive(false);
     o.SetActive(false);
-    EXPECT_EQ(j, (Journal{"o.OnDisable"}));
+    EXPECT_EQ(j, (Journal{"o.OnDisabled"}));
 }
 
 TEST(Lifecycle, ComponentsOnInactiveObjectsWaitForFirstActivationToAwake) {
@@ -137,12 +141,12 @@ TEST(Lifecycle, ComponentsOnInactiveObjectsWaitForFirstActivationToAwake) {
     EXPECT_TRUE(j.empty());
 
     parent.SetActive(true);
-    EXPECT_EQ(j, (Journal{"c.Awake", "c.OnEnable"}));
+    EXPECT_EQ(j, (Journal{"c.OnCreated", "c.OnEnabled"}));
     scene.Step(0.016f);
     parent.SetActive(false);
     parent.SetActive(true);
-    EXPECT_EQ(Only(j, "c.Awake").size(), 1u);
-    EXPECT_EQ(Only(j, "c.Start").size(), 1u);
+    EXPECT_EQ(Only(j, "c.OnCreated").size(), 1u);
+    EXPECT_EQ(Only(j, "c.BeforeFirstFrame").size(), 1u);
 }
 
 TEST(Lifecycle, DestroyingANeverActivatedObjectCallsNoCallbacks) {
@@ -152,7 +156,7 @@ TEST(Lifecycle, DestroyingANeverActivatedObjectCallsNoCallbacks) {
     o.SetActive(false);
     AddRecorder(o, "o", j);
     scene.Destroy(o);
-    EXPECT_TRUE(j.empty()) << "OnDestroy runs only after the creation step";
+    EXPECT_TRUE(j.empty()) << "OnDestroyed runs only after the creation step";
 }
 
 TEST(Lifecycle, DisabledComponentGetsOnEnableAgainButStartOnlyOnce) {
@@ -165,8 +169,9 @@ TEST(Lifecycle, DisabledComponentGetsOnEnableAgainButStartOnlyOnce) {
     scene.Step(0.016f);
     r.SetEnabled(true);
     scene.Step(0.016f);
-    EXPECT_EQ(j, (Journal{"r.Awake", "r.OnEnable", "r.Start", "r.Update", "r.LateUpdate",
-                          "r.OnDisable", "r.OnEnable", "r.Update", "r.LateUpdate"}));
+    EXPECT_EQ(j, (Journal{"r.OnCreated", "r.OnEnabled", "r.BeforeFirstFrame", "r.EveryFrame",
+                          "r.AfterEveryFrame", "r.OnDisabled", "r.OnEnabled", "r.EveryFrame",
+                          "r.AfterEveryFrame"}));
 }
 
 TEST(Lifecycle, ComponentDisabledBeforeItsFirstFrameStartsWhenReenabled) {
@@ -176,11 +181,11 @@ TEST(Lifecycle, ComponentDisabledBeforeItsFirstFrameStartsWhenReenabled) {
     Recorder& r = AddRecorder(o, "r", j);
     r.SetEnabled(false);
     scene.Step(0.016f);
-    EXPECT_TRUE(Only(j, "r.Start").empty());
+    EXPECT_TRUE(Only(j, "r.BeforeFirstFrame").empty());
     r.SetEnabled(true);
     scene.Step(0.016f);
-    EXPECT_EQ(Only(j, "r.Start").size(), 1u);
-    EXPECT_EQ(Only(j, "r.Update").size(), 1u);
+    EXPECT_EQ(Only(j, "r.BeforeFirstFrame").size(), 1u);
+    EXPECT_EQ(Only(j, "r.EveryFrame").size(), 1u);
 }
 
 TEST(Lifecycle, DisabledComponentOnActiveObjectStillAwakesButDoesNotEnable) {
@@ -191,7 +196,7 @@ TEST(Lifecycle, DisabledComponentOnActiveObjectStillAwakesButDoesNotEnable) {
     Recorder& r = AddRecorder(o, "r", j);
     r.SetEnabled(false);
     o.SetActive(true);
-    EXPECT_EQ(j, (Journal{"r.Awake"}));
+    EXPECT_EQ(j, (Journal{"r.OnCreated"}));
 }
 
 TEST(Lifecycle, DestroyRunsDisablesThenDestroysParentFirst) {
@@ -203,7 +208,7 @@ TEST(Lifecycle, DestroyRunsDisablesThenDestroysParentFirst) {
     AddRecorder(c, "c", j);
     j.clear();
     scene.Destroy(p);
-    EXPECT_EQ(j, (Journal{"p.OnDisable", "c.OnDisable", "p.OnDestroy", "c.OnDestroy"}));
+    EXPECT_EQ(j, (Journal{"p.OnDisabled", "c.OnDisabled", "p.OnDestroyed", "c.OnDestroyed"}));
     EXPECT_EQ(scene.RootCount(), 0u);
     scene.Destroy(p);  // twice is harmless
     EXPECT_EQ(j.size(), 4u);
@@ -218,11 +223,11 @@ TEST(Lifecycle, DestroyingAComponentLeavesItsSiblingsRunning) {
     scene.Step(0.016f);
     j.clear();
     scene.Destroy(a);
-    EXPECT_EQ(j, (Journal{"a.OnDisable", "a.OnDestroy"}));
+    EXPECT_EQ(j, (Journal{"a.OnDisabled", "a.OnDestroyed"}));
     EXPECT_EQ(o.ComponentCount(), 1u);
     j.clear();
     scene.Step(0.016f);
-    EXPECT_EQ(j, (Journal{"b.Update", "b.LateUpdate"}));
+    EXPECT_EQ(j, (Journal{"b.EveryFrame", "b.AfterEveryFrame"}));
 }
 
 // A callback that tears down part of the hierarchy being walked must not make the
@@ -230,7 +235,7 @@ TEST(Lifecycle, DestroyingAComponentLeavesItsSiblingsRunning) {
 struct WalkCase {
     const char* name;
     const char* hookedTag;  // the recorder whose callback does the damage
-    const char* when;       // "OnEnable" or "OnDestroy"
+    const char* when;       // "OnEnabled" or "OnDestroyed"
     const char* victim;     // object destroyed from the callback: "self" or a sibling name
     Journal expectedEnables;
 };
@@ -255,7 +260,7 @@ TEST_P(DestroyDuringWalk, EverySurvivorIsVisitedOnce) {
             SceneObject* target = victim == "self" ? &self.Owner() : root.FindChild(victim);
             if (target) scene.Destroy(*target);
         };
-        if (std::string(tc.when) == "OnEnable")
+        if (std::string(tc.when) == "OnEnabled")
             r.onEnable = hook;
         else
             r.onDestroy = hook;
@@ -263,11 +268,12 @@ TEST_P(DestroyDuringWalk, EverySurvivorIsVisitedOnce) {
     root.SetActive(true);
     Journal enables;
     for (auto& s : j)
-        if (s.find(".OnEnable") != std::string::npos) enables.push_back(s);
+        if (s.find(".OnEnabled") != std::string::npos) enables.push_back(s);
     EXPECT_EQ(enables, tc.expectedEnables);
     scene.Destroy(root);
     for (std::string name : {"a", "b", "c"})
-        EXPECT_EQ(Only(j, name + ".OnDestroy").size(), Only(j, name + ".Awake").size()) << name;
+        EXPECT_EQ(Only(j, name + ".OnDestroyed").size(), Only(j, name + ".OnCreated").size())
+            << name;
     scene.Step(0.016f);  // frees memory; ASan would catch use after free above
 }
 
@@ -276,22 +282,25 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         WalkCase{"FirstDestroysItself",
                  "a",
-                 "OnEnable",
+                 "OnEnabled",
                  "self",
-                 {"a.OnEnable", "b.OnEnable", "c.OnEnable"}},
+                 {"a.OnEnabled", "b.OnEnabled", "c.OnEnabled"}},
         WalkCase{"MiddleDestroysItself",
                  "b",
-                 "OnEnable",
+                 "OnEnabled",
                  "self",
-                 {"a.OnEnable", "b.OnEnable", "c.OnEnable"}},
-        WalkCase{"FirstDestroysNextSibling", "a", "OnEnable", "b", {"a.OnEnable", "c.OnEnable"}},
-        WalkCase{
-            "LastDestroysFirst", "c", "OnEnable", "a", {"a.OnEnable", "b.OnEnable", "c.OnEnable"}},
+                 {"a.OnEnabled", "b.OnEnabled", "c.OnEnabled"}},
+        WalkCase{"FirstDestroysNextSibling", "a", "OnEnabled", "b", {"a.OnEnabled", "c.OnEnabled"}},
+        WalkCase{"LastDestroysFirst",
+                 "c",
+                 "OnEnabled",
+                 "a",
+                 {"a.OnEnabled", "b.OnEnabled", "c.OnEnabled"}},
         WalkCase{"OnDestroyDestroysNextSibling",
                  "a",
-                 "OnDestroy",
+                 "OnDestroyed",
                  "b",
-                 {"a.OnEnable", "b.OnEnable", "c.OnEnable"}}),
+                 {"a.OnEnabled", "b.OnEnabled", "c.OnEnabled"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Lifecycle, OnEnableThatDestroysItsObjectStopsTheRestOfItsComponents) {
@@ -302,7 +311,7 @@ TEST(Lifecycle, OnEnableThatDestroysItsObjectStopsTheRestOfItsComponents) {
     AddRecorder(o, "a", j).onEnable = [&](Recorder& self) { scene.Destroy(self.Owner()); };
     AddRecorder(o, "b", j);
     o.SetActive(true);
-    EXPECT_EQ(j, (Journal{"a.Awake", "a.OnEnable", "a.OnDisable", "a.OnDestroy"}));
+    EXPECT_EQ(j, (Journal{"a.OnCreated", "a.OnEnabled", "a.OnDisabled", "a.OnDestroyed"}));
 }
 
 TEST(Lifecycle, DestroyDuringAnEventRaiseSkipsTheDestroyedListener) {
@@ -321,7 +330,7 @@ TEST(Lifecycle, DestroyDuringAnEventRaiseSkipsTheDestroyedListener) {
     hit.Add(rb, [&](int n) { j.push_back("b.hit" + std::to_string(n)); });
     j.clear();
     hit.Raise(1);
-    EXPECT_EQ(j, (Journal{"a.hit1", "b.OnDisable", "b.OnDestroy"}));
+    EXPECT_EQ(j, (Journal{"a.hit1", "b.OnDisabled", "b.OnDestroyed"}));
     EXPECT_EQ(hit.ListenerCount(), 1u);
     scene.Step(0.016f);
     j.clear();

@@ -49,8 +49,9 @@ TEST(LoadScene, ReplacesTheObjectsAndWakesTheNewOnesInFileOrder) {
     Ref<SceneObject> menu(scene.FindObject("menu"));
     j.clear();
     ASSERT_TRUE(scene.LoadScene("level"));
-    EXPECT_EQ(j, (Journal{"menu.OnDisable", "menu.OnDestroy", "board.Awake", "board.OnEnable",
-                          "ball.Awake", "ball.OnEnable", "trail.Awake", "trail.OnEnable"}));
+    EXPECT_EQ(j,
+              (Journal{"menu.OnDisabled", "menu.OnDestroyed", "board.OnCreated", "board.OnEnabled",
+                       "ball.OnCreated", "ball.OnEnabled", "trail.OnCreated", "trail.OnEnabled"}));
     EXPECT_TRUE(menu.IsEmpty());
     EXPECT_EQ(scene.RootCount(), 2u);
     EXPECT_EQ(scene.LoadedSceneName(), "level");
@@ -112,13 +113,14 @@ TEST(LoadScene, AsyncLoadIsAppliedAtTheEndOfTheFrameThenCallsBack) {
     };
     j.clear();
     scene.Step(0.016f);
-    EXPECT_EQ(j, (Journal{"menu.Update", "menu.LateUpdate", "render", "menu.OnDisable",
-                          "menu.OnDestroy", "board.Awake", "board.OnEnable", "ball.Awake",
-                          "ball.OnEnable", "trail.Awake", "trail.OnEnable", "loaded"}));
+    EXPECT_EQ(j,
+              (Journal{"menu.EveryFrame", "menu.AfterEveryFrame", "render", "menu.OnDisabled",
+                       "menu.OnDestroyed", "board.OnCreated", "board.OnEnabled", "ball.OnCreated",
+                       "ball.OnEnabled", "trail.OnCreated", "trail.OnEnabled", "loaded"}));
     EXPECT_FALSE(scene.HasPendingLoad());
     j.clear();
     scene.Step(0.016f);
-    EXPECT_EQ(Only(j, "board.Start").size(), 1u);
+    EXPECT_EQ(Only(j, "board.BeforeFirstFrame").size(), 1u);
 }
 
 TEST(LoadScene, AsyncLoadOfAnUnknownSceneKeepsTheOldObjectsAndReportsTheFailure) {

@@ -38,29 +38,29 @@ class Recorder : public Component {
     void Run(const Hook& h) {
         if (h) h(*this);
     }
-    void Awake() override {
-        Note("Awake");
+    void OnCreated() override {
+        Note("OnCreated");
         Run(onAwake);
     }
-    void OnEnable() override {
-        Note("OnEnable");
+    void OnEnabled() override {
+        Note("OnEnabled");
         Run(onEnable);
     }
-    void Start() override {
-        Note("Start");
+    void BeforeFirstFrame() override {
+        Note("BeforeFirstFrame");
         Run(onStart);
     }
-    void Update() override {
-        Note("Update");
+    void EveryFrame() override {
+        Note("EveryFrame");
         Run(onUpdate);
     }
-    void LateUpdate() override { Note("LateUpdate"); }
-    void OnDisable() override {
-        Note("OnDisable");
+    void AfterEveryFrame() override { Note("AfterEveryFrame"); }
+    void OnDisabled() override {
+        Note("OnDisabled");
         Run(onDisable);
     }
-    void OnDestroy() override {
-        Note("OnDestroy");
+    void OnDestroyed() override {
+        Note("OnDestroyed");
         Run(onDestroy);
     }
 };

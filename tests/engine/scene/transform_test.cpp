@@ -33,10 +33,10 @@ TEST(Transform, WorldValuesFollowAMovedTurnedScaledParent) {
     f.c.SetLocalEulerAngles({0, 10, 0});
     EXPECT_EQ(f.c.Position(), Vec3(1, 2, 1));
     EXPECT_EQ(f.c.EulerAngles(), Vec3(0, 100, 0));
-    EXPECT_EQ(f.c.LossyScale(), Vec3(2, 2, 2));
+    EXPECT_EQ(f.c.WorldScale(), Vec3(2, 2, 2));
     EXPECT_EQ(f.p.Forward(), Vec3(1, 0, 0));
-    EXPECT_EQ(f.c.TransformPoint({0, 0, 1}), f.c.LocalToWorld().MultiplyPoint3x4({0, 0, 1}));
-    EXPECT_EQ(f.c.InverseTransformPoint(f.c.TransformPoint({3, -1, 2})), Vec3(3, -1, 2));
+    EXPECT_EQ(f.c.ToWorld({0, 0, 1}), f.c.LocalToWorld().ApplyToPoint({0, 0, 1}));
+    EXPECT_EQ(f.c.ToLocal(f.c.ToWorld({3, -1, 2})), Vec3(3, -1, 2));
 }
 
 TEST(Transform, SettingWorldValuesKeepsTheParent) {
@@ -69,7 +69,7 @@ TEST(Transform, SetParentKeepsOrResetsTheWorldPose) {
         EXPECT_EQ(t.LocalPosition(), tc.expectedLocal) << tc.keepWorldPose;
         if (tc.keepWorldPose) {
             EXPECT_EQ(t.Rotation(), Quat::Euler(0, 30, 0));
-            EXPECT_EQ(t.LossyScale(), Vec3(1, 1, 1));
+            EXPECT_EQ(t.WorldScale(), Vec3(1, 1, 1));
         } else {
             EXPECT_EQ(t.LocalRotation(), Quat::Euler(0, 30, 0));
         }
@@ -164,9 +164,9 @@ void ExpectFreshWorldPose(const Transform& t, const char* after) {
     const Quat q = t.Rotation(), fresh = FreshRotation(t);
     EXPECT_TRUE(q.x == fresh.x && q.y == fresh.y && q.z == fresh.z && q.w == fresh.w);
     const Vec3 p = t.Position();
-    const Vec3 freshPosition =
-        t.Parent() ? FreshLocalToWorld(*t.Parent()).MultiplyPoint3x4(t.LocalPosition())
-                   : t.LocalPosition();
+    const Vec3 freshPosition = t.Parent()
+                                   ? FreshLocalToWorld(*t.Parent()).ApplyToPoint(t.LocalPosition())
+                                   : t.LocalPosition();
     EXPECT_TRUE(p.x == freshPosition.x && p.y == freshPosition.y && p.z == freshPosition.z);
 }
 

@@ -23,8 +23,8 @@ struct SequenceFixture {
                        SceneObject* target = nullptr) {
         return tweens
             .Float(target ? *target : object, 0, to, duration, [&into](float v) { into = v; })
-            .SetEase(Ease::Linear)
-            .OnComplete([this, name] { events.push_back(std::string(name) + " done"); });
+            .Curve(Ease::Linear)
+            .Then([this, name] { events.push_back(std::string(name) + " done"); });
     }
     std::function<void()> Mark(const char* name) {
         return [this, name] { events.push_back(name); };
@@ -38,12 +38,12 @@ TEST(Sequence, AppendJoinIntervalAndCallbackKeepTheirTimes) {
     SequenceFixture f;
     TweenHandle seq = f.tweens.Sequence(f.object)
                           .Append(f.Linear(f.a, 1, 1, "a"))
-                          .Join(f.Linear(f.b, 1, 0.5f, "b"))
-                          .AppendInterval(0.5f)
-                          .AppendCallback(f.Mark("call"))
+                          .WithPrevious(f.Linear(f.b, 1, 0.5f, "b"))
+                          .Wait(0.5f)
+                          .Call(f.Mark("call"))
                           .Append(f.Linear(f.c, 1, 1, "c"))
                           .Handle()
-                          .OnComplete(f.Mark("sequence done"));
+                          .Then(f.Mark("sequence done"));
     struct Sample {
         int frame;
         float a, b, c;
@@ -85,11 +85,11 @@ TEST(Sequence, EveryLoopReplaysItsTweensAndCallbacks) {
         SequenceFixture f;
         int calls = 0, sequenceDone = 0;
         f.tweens.Sequence(f.object)
-            .AppendCallback([&] { ++calls; })
+            .Call([&] { ++calls; })
             .Append(f.Linear(f.a, 1, 0.5f, "a"))
             .Handle()
-            .SetLoops(tc.loops)
-            .OnComplete([&] { ++sequenceDone; });
+            .Repeat(tc.loops)
+            .Then([&] { ++sequenceDone; });
         f.frames.RunFrames(2);
         EXPECT_NEAR(f.a, 0.5f, 1e-5f);
         f.frames.RunFrames(4);  // half way through the second loop
@@ -106,9 +106,9 @@ TEST(Sequence, ALongFrameFinishesTheLoopsItJumpsOver) {
     int calls = 0;
     f.tweens.Sequence(f.object)
         .Append(f.Linear(f.a, 1, 0.1f, "a"))
-        .AppendCallback([&] { ++calls; })
+        .Call([&] { ++calls; })
         .Handle()
-        .SetLoops(-1);
+        .Repeat(-1);
     f.scene.Step(0.25f);  // 2.5 loops of 0.1 s
     EXPECT_EQ(calls, 2);
     EXPECT_EQ(f.events.size(), 2u);
@@ -121,7 +121,7 @@ TEST(Sequence, YoyoLoopsPlayTheTweensBackwards) {
         .Append(f.Linear(f.a, 1, 0.5f, "a"))
         .Append(f.Linear(f.b, 1, 0.5f, "b"))
         .Handle()
-        .SetLoops(-1, LoopType::Yoyo);
+        .Repeat(-1, RepeatMode::BackAndForth);
     f.frames.RunFrames(8);
     EXPECT_NEAR(f.a, 1, 1e-5f);
     EXPECT_NEAR(f.b, 1, 1e-5f);
@@ -141,7 +141,7 @@ TEST(Sequence, ANestedTweenWhoseTargetDiesNeitherMovesNorCallsBack) {
         .Append(f.Linear(f.a, 1, 0.5f, "a", &f.helper))
         .Append(f.Linear(f.b, 1, 0.5f, "b"))
         .Handle()
-        .OnComplete(f.Mark("sequence done"));
+        .Then(f.Mark("sequence done"));
     f.frames.RunFrames(2);
     f.scene.Destroy(f.helper);
     float frozen = f.a;
@@ -155,11 +155,11 @@ TEST(Sequence, KillingTheSequenceFromItsOwnCallbackStopsItThere) {
     SequenceFixture f;
     TweenHandle seq;
     seq = f.tweens.Sequence(f.object)
-              .AppendCallback([&] {
+              .Call([&] {
                   f.events.push_back("first");
-                  seq.Kill();
+                  seq.Cancel();
               })
-              .AppendCallback(f.Mark("second"))
+              .Call(f.Mark("second"))
               .Handle();
     f.frames.RunFrames(3);
     EXPECT_EQ(f.events, (std::vector<std::string>{"first"}));
@@ -168,9 +168,9 @@ TEST(Sequence, KillingTheSequenceFromItsOwnCallbackStopsItThere) {
 TEST(Sequence, InsertPlacesItemsAtAbsoluteTimes) {
     SequenceFixture f;
     f.tweens.Sequence(f.object)
-        .AppendInterval(1.0f)
-        .Insert(0.25f, f.Linear(f.a, 1, 0.25f, "a"))
-        .InsertCallback(0.5f, f.Mark("at half"));
+        .Wait(1.0f)
+        .At(0.25f, f.Linear(f.a, 1, 0.25f, "a"))
+        .CallAt(0.5f, f.Mark("at half"));
     f.frames.RunFrames(3);
     EXPECT_NEAR(f.a, 0.5f, 1e-5f);
     EXPECT_TRUE(f.events.empty());
@@ -182,11 +182,11 @@ TEST(Sequence, KillByTargetReachesTweensInsideAnotherObjectsSequence) {
     SequenceFixture f;
     f.tweens.Sequence(f.object)
         .Append(f.Linear(f.a, 1, 0.5f, "a", &f.helper))
-        .Join(f.Linear(f.b, 1, 0.5f, "b"))
+        .WithPrevious(f.Linear(f.b, 1, 0.5f, "b"))
         .Handle()
-        .OnComplete(f.Mark("sequence done"));
+        .Then(f.Mark("sequence done"));
     f.frames.RunFrames(2);  // the nested tweens have left the manager's own list
-    f.tweens.Kill(f.helper);
+    f.tweens.CancelAllOf(f.helper);
     f.frames.RunFrames(4);
     EXPECT_NEAR(f.a, 0.5f, 1e-5f);
     EXPECT_EQ(f.events, (std::vector<std::string>{"b done", "sequence done"}));
@@ -196,8 +196,8 @@ TEST(Sequence, ANestedTweensDelayHoldsItBackAndLengthensTheSequence) {
     SequenceFixture f;
     f.a = -1;
     f.tweens.Sequence(f.object)
-        .Append(f.Linear(f.a, 1, 0.5f, "a").SetDelay(0.25f))
-        .AppendCallback(f.Mark("after a"));
+        .Append(f.Linear(f.a, 1, 0.5f, "a").Delay(0.25f))
+        .Call(f.Mark("after a"));
     f.frames.RunFrames(1);
     EXPECT_FLOAT_EQ(f.a, -1.0f) << "not started during its delay";
     f.frames.RunFrames(3);

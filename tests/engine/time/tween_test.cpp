@@ -20,7 +20,7 @@ struct TweenFixture {
     TweenHandle Value(float from, float to, float duration, SceneObject* target = nullptr) {
         return tweens
             .Float(target ? *target : object, from, to, duration, [this](float v) { value = v; })
-            .OnComplete([this] { ++completions; });
+            .Then([this] { ++completions; });
     }
 };
 
@@ -68,7 +68,7 @@ TEST(Tween, DefaultCurveIsOutQuadAndTheEndValueIsExact) {
 
 TEST(Tween, DelayHoldsTheStartAndCarriesTheRestOfTheFrame) {
     TweenFixture f;
-    f.Value(0, 1, 1).SetEase(Ease::Linear).SetDelay(0.3f);
+    f.Value(0, 1, 1).Curve(Ease::Linear).Delay(0.3f);
     f.frames.RunFrames(2);  // 0.25 s: still waiting
     EXPECT_FLOAT_EQ(f.value, -1.0f);
     f.frames.RunFrames(1);  // 0.375 s: 0.075 s into the tween
@@ -85,22 +85,26 @@ TEST(Tween, LoopsRestartYoyoAndEndless) {
     struct Case {
         const char* name;
         int loops;
-        LoopType type;
+        RepeatMode type;
         std::vector<Sample> samples;  // cumulative frames of 0.125 s
         int completionsAtEnd;
     };
     const Case cases[] = {
-        {"restart x2", 2, LoopType::Restart, {{2, 0.25f}, {10, 0.25f}, {16, 1.0f}}, 1},
-        {"yoyo x2", 2, LoopType::Yoyo, {{2, 0.25f}, {8, 1.0f}, {10, 0.75f}, {16, 0.0f}}, 1},
+        {"restart x2", 2, RepeatMode::Restart, {{2, 0.25f}, {10, 0.25f}, {16, 1.0f}}, 1},
+        {"yoyo x2",
+         2,
+         RepeatMode::BackAndForth,
+         {{2, 0.25f}, {8, 1.0f}, {10, 0.75f}, {16, 0.0f}},
+         1},
         {"yoyo endless",
          -1,
-         LoopType::Yoyo,
+         RepeatMode::BackAndForth,
          {{4, 0.5f}, {12, 0.5f}, {16, 0.0f}, {20, 0.5f}, {400, 0.0f}},
          0},
     };
     for (const Case& c : cases) {
         TweenFixture f;
-        TweenHandle h = f.Value(0, 1, 1).SetEase(Ease::Linear).SetLoops(c.loops, c.type);
+        TweenHandle h = f.Value(0, 1, 1).Curve(Ease::Linear).Repeat(c.loops, c.type);
         int done = 0;
         for (const Sample& s : c.samples) {
             f.frames.RunFrames(s.frames - done);
@@ -116,12 +120,12 @@ TEST(Tween, LoopsRestartYoyoAndEndless) {
 TEST(Tween, KillByTargetStopsAllItsTweensSilently) {
     TweenFixture f;
     f.Value(0, 1, 1);
-    f.tweens.Scale(f.object, {2, 2, 2}, 1).OnComplete([&] { ++f.completions; });
-    f.tweens.Sequence(f.object).AppendCallback([&] { ++f.completions; });
+    f.tweens.Scale(f.object, {2, 2, 2}, 1).Then([&] { ++f.completions; });
+    f.tweens.Sequence(f.object).Call([&] { ++f.completions; });
     float otherValue = 0;
     f.tweens.Float(f.other, 0, 1, 0.5f, [&](float v) { otherValue = v; });
     f.frames.RunFrames(1);
-    f.tweens.Kill(f.object);
+    f.tweens.CancelAllOf(f.object);
     EXPECT_EQ(f.tweens.ActiveCount(), 1u);
     Vec3 scale = f.object.GetTransform().LocalScale();
     float valueAtKill = f.value;
@@ -135,10 +139,8 @@ TEST(Tween, KillByTargetStopsAllItsTweensSilently) {
 TEST(Tween, ADestroyedTargetKillsItsTweensWithoutCallbacks) {
     TweenFixture f;
     f.Value(0, 1, 0.5f);
-    TweenHandle seq = f.tweens.Sequence(f.object)
-                          .AppendInterval(0.25f)
-                          .AppendCallback([&] { ++f.completions; })
-                          .Handle();
+    TweenHandle seq =
+        f.tweens.Sequence(f.object).Wait(0.25f).Call([&] { ++f.completions; }).Handle();
     f.frames.RunFrames(1);
     f.scene.Destroy(f.object);
     EXPECT_FALSE(seq.IsActive());
@@ -151,12 +153,12 @@ TEST(Tween, ATweenCreatedInACallbackStartsNextFrameAndRuns) {
     TweenFixture f;
     float second = 0;
     int secondDone = 0;
-    f.Value(0, 1, 0.25f).OnComplete([&] {
+    f.Value(0, 1, 0.25f).Then([&] {
         f.tweens.Float(f.object, 0, 4, 0.25f, [&](float v) { second = v; })
-            .SetEase(Ease::Linear)
-            .OnComplete([&] {
+            .Curve(Ease::Linear)
+            .Then([&] {
                 ++secondDone;
-                f.tweens.Kill(f.object);  // killing from a callback is safe too
+                f.tweens.CancelAllOf(f.object);  // killing from a callback is safe too
             });
     });
     f.frames.RunFrames(2);
@@ -174,9 +176,9 @@ TEST(Tween, TransformTweensReadTheirStartWhenTheyFirstRun) {
     Transform& t = f.object.GetTransform();
     SceneObject& child = f.scene.CreateObject("child", &f.object);
     t.SetPosition({1, 0, 0});
-    f.tweens.Move(f.object, {3, 0, 0}, 0.5f).SetEase(Ease::Linear);
-    f.tweens.MoveLocalY(child, 2, 0.5f).SetEase(Ease::Linear);
-    f.tweens.RotateAround(f.other, Vec3::Up(), 90, 0.5f).SetEase(Ease::Linear);
+    f.tweens.Move(f.object, {3, 0, 0}, 0.5f).Curve(Ease::Linear);
+    f.tweens.MoveLocalY(child, 2, 0.5f).Curve(Ease::Linear);
+    f.tweens.RotateAround(f.other, Vec3::Up(), 90, 0.5f).Curve(Ease::Linear);
     t.SetPosition({2, 0, 0});  // before the first step: the tween starts from here
     f.frames.RunFrames(2);
     EXPECT_EQ(t.Position(), Vec3(2.5f, 0, 0));
@@ -191,7 +193,7 @@ TEST(Tween, TransformTweensReadTheirStartWhenTheyFirstRun) {
 TEST(Tween, FollowsScaledGameTime) {
     TweenFixture f;
     f.scene.Clock().timeScale = 0.5f;
-    f.Value(0, 1, 0.5f).SetEase(Ease::Linear);
+    f.Value(0, 1, 0.5f).Curve(Ease::Linear);
     f.frames.RunFrames(2);
     EXPECT_FLOAT_EQ(f.value, 0.25f);
     f.scene.Clock().timeScale = 0.0f;
@@ -204,10 +206,10 @@ TEST(Tween, HandlesOfDeadTweensAreHarmless) {
     TweenHandle h = f.Value(0, 1, 0.125f);
     f.frames.RunFrames(2);
     EXPECT_FALSE(h.IsActive());
-    h.SetEase(Ease::Linear).SetDelay(1).SetLoops(3).OnComplete({});
-    h.Kill();
+    h.Curve(Ease::Linear).Delay(1).Repeat(3).Then({});
+    h.Cancel();
     TweenHandle empty;
     EXPECT_FALSE(empty.IsActive());
-    empty.Kill();
+    empty.Cancel();
     EXPECT_EQ(f.completions, 1);
 }

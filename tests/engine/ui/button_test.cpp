@@ -33,7 +33,7 @@ class ButtonTest : public ::testing::Test {
     }
 
     test::UiTestScene ui{{540, 960}};
-    RectTransform* rect = nullptr;
+    UiRect* rect = nullptr;
     Image* image = nullptr;
     Button* button = nullptr;
     UiInput* input = nullptr;
@@ -103,7 +103,7 @@ TEST_F(ButtonTest, PressLooksPressedAndOnlyAReleaseInsideWhileInteractableClicks
 }
 
 TEST_F(ButtonTest, TheTopmostInteractableButtonTakesThePress) {
-    RectTransform& overlay =
+    UiRect& overlay =
         ui.AddRect("Overlay", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {50, 0}, {200, 100});
     auto& top = overlay.Owner().AddComponent<Button>();
     top.onClick.Add([this] { clicks.push_back("Overlay"); });

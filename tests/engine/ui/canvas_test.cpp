@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_rect.h"
 #include "tests/engine/ui/ui_test_scene.h"
 
 namespace engine {
@@ -39,7 +39,7 @@ TEST(Canvas, ScaleFromTheReferenceLayout) {
 
 TEST(Canvas, CoversTheScreenInReferenceUnitsAndFollowsAScreenChange) {
     test::UiTestScene ui({1080, 1440});
-    RectTransform& rect = *ui.canvas->GetComponent<RectTransform>();
+    UiRect& rect = *ui.canvas->GetComponent<UiRect>();
     EXPECT_FLOAT_EQ(ui.canvas->ScaleFactor(), 0.75f);
     EXPECT_EQ(rect.Size(), Vec2(1440.0f, 1920.0f));
     Rect world = rect.GetWorldRect();
@@ -47,7 +47,7 @@ TEST(Canvas, CoversTheScreenInReferenceUnitsAndFollowsAScreenChange) {
     EXPECT_EQ(world.Max(), Vec2(1080, 1440));
 
     // A top-right badge stays in the corner when the window changes.
-    RectTransform& badge = ui.AddRect("Badge", {1, 1}, {1, 1}, {1, 1}, {0, 0}, {100, 100});
+    UiRect& badge = ui.AddRect("Badge", {1, 1}, {1, 1}, {1, 1}, {0, 0}, {100, 100});
     EXPECT_EQ(badge.GetWorldRect().Max(), Vec2(1080, 1440));
     ui.scene.Touches().SetScreen({540, 960});
     ui.scene.Step(1.0f / 60.0f);
@@ -60,15 +60,15 @@ TEST(Canvas, AMoveMadeOnTheTransformSurvivesARescale) {
     // Game code (a tablet arranger, a tween) moves an element by its transform; a later
     // re-placement must keep that move rather than snap back to the old anchored spot.
     test::UiTestScene ui;
-    RectTransform& badge = ui.AddRect("Badge", {1, 1}, {1, 1}, {1, 1}, {0, 0}, {100, 100});
+    UiRect& badge = ui.AddRect("Badge", {1, 1}, {1, 1}, {1, 1}, {0, 0}, {100, 100});
     Transform& t = badge.GetTransform();
     t.SetPosition(t.Position() + Vec3(0, -250, 0));
-    EXPECT_EQ(badge.AnchoredPosition(), Vec2(0, -250));
+    EXPECT_EQ(badge.AnchorOffset(), Vec2(0, -250));
     ui.scene.Touches().SetScreen({540, 960});
     ui.scene.Step(1.0f / 60.0f);
     EXPECT_EQ(badge.GetWorldRect().Max(), Vec2(540, 835));
 
-    badge.SetAnchoredPosition({-10, 0});  // an explicit position replaces the move
+    badge.SetAnchorOffset({-10, 0});  // an explicit position replaces the move
     EXPECT_EQ(badge.GetWorldRect().Max(), Vec2(535, 960));
 }
 

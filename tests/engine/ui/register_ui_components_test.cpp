@@ -10,8 +10,8 @@ namespace {
 TEST(RegisterUiComponents, EveryUiTypeCanBeMadeByName) {
     ComponentRegistry registry;
     RegisterUiComponents(registry);
-    for (const char* name : {"Canvas", "RectTransform", "Image", "Text", "Button", "Slider",
-                             "HorizontalLayoutGroup", "UiInput"}) {
+    for (const char* name :
+         {"Canvas", "UiRect", "Image", "Text", "Button", "Slider", "RowLayout", "UiInput"}) {
         SCOPED_TRACE(name);
         auto c = registry.Create(name);
         ASSERT_NE(c, nullptr);

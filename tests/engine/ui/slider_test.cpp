@@ -13,8 +13,8 @@ namespace {
 
 TEST(Slider, ValueIsClampedAndTheFillFollowsIt) {
     test::UiTestScene ui;
-    RectTransform& bar = ui.AddRect("Bar", {0, 0}, {0, 0}, {0, 0}, {100, 100}, {800, 40});
-    RectTransform& fill = ui.AddRect("Fill", {0, 0}, {1, 1}, {0, 0}, {0, 0}, {0, 0}, &bar.Owner());
+    UiRect& bar = ui.AddRect("Bar", {0, 0}, {0, 0}, {0, 0}, {100, 100}, {800, 40});
+    UiRect& fill = ui.AddRect("Fill", {0, 0}, {1, 1}, {0, 0}, {0, 0}, {0, 0}, &bar.Owner());
     auto& slider = bar.Owner().AddComponent<Slider>();
     slider.fillRect = &fill;
     std::vector<float> changes;

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/button.h"
-#include "engine/ui/horizontal_layout_group.h"
 #include "engine/ui/image.h"
+#include "engine/ui/row_layout.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "tests/engine/ui/ui_test_scene.h"
@@ -14,11 +14,11 @@ namespace {
 
 TEST(UiCopy, InstantiatedWidgetsKeepTheirFieldsAndPointIntoTheCopy) {
     SceneObject bar("Bar");
-    auto& barRect = bar.AddComponent<RectTransform>();
+    auto& barRect = bar.AddComponent<UiRect>();
     barRect.SetPlacement({0, 0}, {1, 0}, {0, 50}, {-100, 40});
     auto& slider = bar.AddComponent<Slider>();
     SceneObject& fillObject = bar.AddDetachedChild("Fill");
-    auto& fillRect = fillObject.AddComponent<RectTransform>();
+    auto& fillRect = fillObject.AddComponent<UiRect>();
     fillRect.SetPlacement({0, 0}, {1, 1}, {0, 0}, {0, 0});
     auto& fillImage = fillObject.AddComponent<Image>();
     fillImage.shape = ImageShape::RoundedRectangle;
@@ -32,7 +32,7 @@ TEST(UiCopy, InstantiatedWidgetsKeepTheirFieldsAndPointIntoTheCopy) {
     auto& label = bar.AddComponent<Text>();
     label.SetText("Score");
     label.alignment = Alignment::LowerRight;
-    bar.AddComponent<HorizontalLayoutGroup>().spacing = 7;
+    bar.AddComponent<RowLayout>().spacing = 7;
 
     test::UiTestScene ui;
     SceneObject& copy = ui.scene.Instantiate(bar, &ui.canvas->Owner());
@@ -40,13 +40,13 @@ TEST(UiCopy, InstantiatedWidgetsKeepTheirFieldsAndPointIntoTheCopy) {
     auto* copyFill = copy.FindChild("Fill");
     ASSERT_NE(copySlider, nullptr);
     ASSERT_NE(copyFill, nullptr);
-    EXPECT_EQ(copySlider->fillRect.Get(), copyFill->GetComponent<RectTransform>());
+    EXPECT_EQ(copySlider->fillRect.Get(), copyFill->GetComponent<UiRect>());
     EXPECT_EQ(copySlider->Value(), 0.25f);
     EXPECT_EQ(copy.GetComponent<Button>()->targetGraphic.Get(), copyFill->GetComponent<Image>());
     EXPECT_FALSE(copy.GetComponent<Button>()->IsInteractable());
     EXPECT_EQ(copy.GetComponent<Text>()->GetText(), "Score");
     EXPECT_EQ(copy.GetComponent<Text>()->alignment, Alignment::LowerRight);
-    EXPECT_EQ(copy.GetComponent<HorizontalLayoutGroup>()->spacing, 7.0f);
+    EXPECT_EQ(copy.GetComponent<RowLayout>()->spacing, 7.0f);
     const Image& image = *copyFill->GetComponent<Image>();
     EXPECT_EQ(image.shape, ImageShape::RoundedRectangle);
     EXPECT_EQ(image.cornerRadius, 12.0f);
@@ -54,10 +54,10 @@ TEST(UiCopy, InstantiatedWidgetsKeepTheirFieldsAndPointIntoTheCopy) {
 
     // Placed on the canvas when woken: a 980-wide bar centred 50 above the bottom,
     // filled to 25 %.
-    auto* copyRect = copy.GetComponent<RectTransform>();
+    auto* copyRect = copy.GetComponent<UiRect>();
     EXPECT_EQ(copyRect->GetWorldRect().Min(), Vec2(50, 30));
     EXPECT_EQ(copyRect->GetWorldRect().Size(), Vec2(980, 40));
-    EXPECT_EQ(copyFill->GetComponent<RectTransform>()->GetWorldRect().Size(), Vec2(245, 40));
+    EXPECT_EQ(copyFill->GetComponent<UiRect>()->GetWorldRect().Size(), Vec2(245, 40));
 }
 
 }  // namespace

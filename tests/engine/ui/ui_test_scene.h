@@ -7,7 +7,7 @@
 #include "engine/render/camera.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_rect.h"
 
 namespace engine::test {
 
@@ -21,17 +21,17 @@ struct UiTestScene {
         camera->projection = CameraProjection::Orthographic;
         camera->orthographicSize = screen.height * 0.5f;
         SceneObject& canvasObject = scene.CreateObject("Canvas");
-        canvasObject.AddComponent<RectTransform>();
+        canvasObject.AddComponent<UiRect>();
         canvas = &canvasObject.AddComponent<Canvas>();
     }
 
-    // A child with a RectTransform placed by the given values (parent: the canvas).
-    RectTransform& AddRect(std::string name, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot,
-                           Vec2 anchoredPosition, Vec2 sizeDelta, SceneObject* parent = nullptr) {
+    // A child with a UiRect placed by the given values (parent: the canvas).
+    UiRect& AddRect(std::string name, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 anchorOffset,
+                    Vec2 sizeBeyondAnchors, SceneObject* parent = nullptr) {
         SceneObject& o = scene.CreateObject(std::move(name), parent ? parent : &canvas->Owner());
-        auto& rect = o.AddComponent<RectTransform>();
+        auto& rect = o.AddComponent<UiRect>();
         rect.SetPivot(pivot);
-        rect.SetPlacement(anchorMin, anchorMax, anchoredPosition, sizeDelta);
+        rect.SetPlacement(anchorMin, anchorMax, anchorOffset, sizeBeyondAnchors);
         return rect;
     }
 

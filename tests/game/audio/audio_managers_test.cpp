@@ -160,7 +160,7 @@ TEST_F(AudioManagersTest, AMusicSourceThatPlaysByItselfObeysSoundOff) {
     engine::SceneObject& o = scene.CreateObject("Bgm");
     o.SetActive(false);
     AudioSource& source = o.AddComponent<AudioSource>();
-    source.playOnAwake = true;
+    source.playWhenEnabled = true;
     source.SetClip(engine::AudioClipHandle(AudioClip::Silent("intro", 10.0f)));
     o.AddComponent<BgmManager>();
     o.SetActive(true);

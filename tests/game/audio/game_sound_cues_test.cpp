@@ -10,8 +10,8 @@
 #include "engine/audio/audio_source.h"
 #include "engine/audio/null_audio_backend.h"
 #include "engine/ui/image.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/ui_rect.h"
 #include "game/audio/sound_manager.h"
 #include "game/judge/progressbar.h"
 #include "tests/game/face/level_play_fixture.h"
@@ -39,11 +39,11 @@ class GameSoundCuesTest : public game_test::LevelFixture {
     // A 600-pixel progress bar with its template star, driven by the score keeper.
     void AddProgressbar() {
         engine::SceneObject& barObject = scene_.CreateObject("Progressbar");
-        barObject.AddComponent<engine::RectTransform>().SetSizeDelta({600.0f, 40.0f});
+        barObject.AddComponent<engine::UiRect>().SetSizeBeyondAnchors({600.0f, 40.0f});
         barObject.AddComponent<engine::Slider>();
         bar_ = &barObject.AddComponent<game::Progressbar>();
         engine::SceneObject& star = scene_.CreateObject("Star", &barObject);
-        star.AddComponent<engine::RectTransform>().SetSizeDelta({60.0f, 60.0f});
+        star.AddComponent<engine::UiRect>().SetSizeBeyondAnchors({60.0f, 60.0f});
         bar_->star = &star.AddComponent<engine::Image>();
         star.SetActive(false);
         score_->progressbar = bar_;

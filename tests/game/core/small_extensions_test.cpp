@@ -80,9 +80,7 @@ TEST_F(SmallExtensionsTest, FadeTextAlphaKeepsTheStartingColour) {
     auto& text = object.AddComponent<engine::Text>();
     text.color = {0.2f, 0.4f, 0.6f, 1.0f};
     bool isDone = false;
-    game::FadeTextAlpha(text, 0.0f, 1.0f).SetEase(engine::Ease::Linear).OnComplete([&] {
-        isDone = true;
-    });
+    game::FadeTextAlpha(text, 0.0f, 1.0f).Curve(engine::Ease::Linear).Then([&] { isDone = true; });
     engine::FrameDriver frames(scene);
     frames.RunSeconds(0.5f);
     EXPECT_NEAR(text.color.a, 0.5f, 0.05f);

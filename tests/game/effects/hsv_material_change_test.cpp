@@ -37,7 +37,7 @@ class HsvMaterialChangeTest : public ::testing::Test {
         changer = &face.AddComponent<HSVMaterialChange>();
         changer->targetRenderer = face.GetComponent<engine::MeshRenderer>();
         partRenderer = part.GetComponent<engine::MeshRenderer>();
-        driver.RunFrames(1);  // Start takes the material
+        driver.RunFrames(1);  // BeforeFirstFrame takes the material
     }
 
     engine::Scene scene;

@@ -36,7 +36,7 @@ TEST(TileMaterialMove, ScrollsTheOwnCopyAndWrapsOncePerFrame) {
         auto& mover = line.AddComponent<TileMaterialMove>();
         mover.SetOffsetVelocity(c.velocity);
 
-        scene.Step(c.dt);  // Start takes the copy, then the first Update scrolls it
+        scene.Step(c.dt);  // BeforeFirstFrame takes the copy, then the first EveryFrame scrolls it
 
         ASSERT_TRUE(renderer.HasOwnMaterial());
         Vec2 got = renderer.GetMaterial()->MainTextureOffset();

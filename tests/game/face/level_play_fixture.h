@@ -14,7 +14,7 @@
 #include "engine/scene/component_registry.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/button.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_rect.h"
 #include "game/aim/slingshot_controller.h"
 #include "game/face/face_parts_controller.h"
 #include "game/flow/game_manager.h"
@@ -57,7 +57,7 @@ class LevelFixture : public ::testing::Test {
             engine::SceneObject& trayObject = scene_.CreateObject("Tray");
             tray_ = &trayObject.AddComponent<game::PartsSelectUi>();
             engine::SceneObject& button = scene_.CreateObject("Button", &trayObject);
-            button.AddComponent<engine::RectTransform>();
+            button.AddComponent<engine::UiRect>();
             button.AddComponent<engine::Button>();
             auto& partsButton = button.AddComponent<game::PartsButton>();
             partsButton.mesh = &scene_.CreateObject("Placeholder", &button);

@@ -9,7 +9,7 @@
 #include <algorithm>
 
 #include "engine/render/particle_renderer.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_rect.h"
 #include "tests/game/face/level_play_fixture.h"
 
 namespace {
@@ -56,15 +56,15 @@ class LandingAnswerTest : public game_test::LevelFixture {
         ui.projection = engine::CameraProjection::Orthographic;
 
         engine::SceneObject& canvas = scene_.CreateObject("Canvas");
-        canvas.AddComponent<engine::RectTransform>();
+        canvas.AddComponent<engine::UiRect>();
         engine::SceneObject& text = scene_.CreateObject("PointsText", &canvas);
-        text.AddComponent<engine::RectTransform>();
+        text.AddComponent<engine::UiRect>();
         auto& label = text.AddComponent<engine::Text>();
         text.SetActive(false);
 
         engine::SceneObject& burstObject = scene_.CreateObject("Burst");
         auto& emitter = burstObject.AddComponent<engine::ParticleEmitter>();
-        emitter.playOnAwake = false;
+        emitter.playWhenEnabled = false;
         emitter.looping = false;
         emitter.emissionRate = 0.0f;
         emitter.startLifetime = 0.5f;
@@ -147,11 +147,11 @@ TEST_F(LandingAnswerTest, ThePointsClimbUnderTheTopBar) {
     AddAnswer();
     ASSERT_TRUE(WaitForActivePart());
     game::FaceParts* part = ActivePart();
-    const engine::Vec3 onScreen = answer_->worldCamera->WorldToScreenPoint(part->correctPosition);
-    const float landingY = answer_->uiCamera->ScreenToWorldPoint({onScreen.x, onScreen.y, 0.0f}).y;
+    const engine::Vec3 onScreen = answer_->worldCamera->ToScreen(part->correctPosition);
+    const float landingY = answer_->uiCamera->FromScreen({onScreen.x, onScreen.y, 0.0f}).y;
     engine::SceneObject& barObject = scene_.CreateObject("TopBar", canvas_);
-    auto& bar = barObject.AddComponent<engine::RectTransform>();
-    bar.SetSizeDelta({600.0f, 100.0f});
+    auto& bar = barObject.AddComponent<engine::UiRect>();
+    bar.SetSizeBeyondAnchors({600.0f, 100.0f});
     barObject.GetTransform().SetPosition({0.0f, landingY + 50.0f, 0.0f});
     ASSERT_NEAR(bar.GetWorldRect().y, landingY, 1e-3f);
     answer_->ceilingBar = &bar;
@@ -166,7 +166,7 @@ TEST_F(LandingAnswerTest, ThePointsClimbUnderTheTopBar) {
     float highestY = startY;
     while (!ShownTexts().empty()) {
         const engine::Rect r =
-            ShownTexts()[0]->Owner().GetComponent<engine::RectTransform>()->GetWorldRect();
+            ShownTexts()[0]->Owner().GetComponent<engine::UiRect>()->GetWorldRect();
         highestTop = std::max(highestTop, r.y + r.height);
         highestY = std::max(highestY, ShownTexts()[0]->GetTransform().Position().y);
         Frames(1);

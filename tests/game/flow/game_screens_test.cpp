@@ -7,10 +7,10 @@
 #include "engine/platform/headless/frame_driver.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/button.h"
-#include "engine/ui/horizontal_layout_group.h"
 #include "engine/ui/image.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/ui/row_layout.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_rect.h"
 #include "game/flow/end_ui.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/game_ui.h"
@@ -53,12 +53,12 @@ class GameScreensTest : public ::testing::Test {
             endUi.nextButton = &end.AddDetachedChild("NextButton").AddComponent<engine::Button>();
             endUi.retryButton = &end.AddDetachedChild("RetryButton").AddComponent<engine::Button>();
             SceneObject& row = end.AddDetachedChild("Stars");
-            row.AddComponent<engine::RectTransform>().SetSizeDelta({600, 200});
-            row.AddComponent<engine::HorizontalLayoutGroup>();
+            row.AddComponent<engine::UiRect>().SetSizeBeyondAnchors({600, 200});
+            row.AddComponent<engine::RowLayout>();
             SceneObject& star = row.AddDetachedChild("Star");
             star.SetActive(false);
             star.GetTransform().SetLocalScale(kStarScale);
-            star.AddComponent<engine::RectTransform>().SetSizeDelta({100, 100});
+            star.AddComponent<engine::UiRect>().SetSizeBeyondAnchors({100, 100});
             endUi.star = &star.AddComponent<engine::Image>();
             manager.endUi = &endUi;
         }));

@@ -9,7 +9,7 @@
 #include "engine/platform/headless/frame_driver.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/image.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_rect.h"
 #include "game/core/user_data.h"
 #include "game/flow/app_version.h"
 #include "game/flow/launch_manager.h"
@@ -34,7 +34,7 @@ class LaunchTest : public ::testing::Test {
                     game::LaunchManager& manager = root->AddComponent<game::LaunchManager>();
                     if (hasPanel) {
                         SceneObject& panel = root->AddDetachedChild("Panel");
-                        panel.AddComponent<engine::RectTransform>().SetSizeDelta({1080, 1920});
+                        panel.AddComponent<engine::UiRect>().SetSizeBeyondAnchors({1080, 1920});
                         manager.panel = &panel.AddComponent<engine::Image>();
                     }
                 } else {
@@ -110,8 +110,8 @@ TEST_F(LaunchTest, WithoutAReportedVersionTheBuildVersionIsRecorded) {
 
 TEST_F(LaunchTest, PanelGrowsTwoUnitsEachWay) {
     Launch("1.0");
-    engine::RectTransform* rect = Manager().panel->GetComponent<engine::RectTransform>();
-    EXPECT_EQ(rect->SizeDelta(), engine::Vec2(1082, 1922));
+    engine::UiRect* rect = Manager().panel->GetComponent<engine::UiRect>();
+    EXPECT_EQ(rect->SizeBeyondAnchors(), engine::Vec2(1082, 1922));
 }
 
 TEST_F(LaunchTest, MissingPanelIsSkipped) {

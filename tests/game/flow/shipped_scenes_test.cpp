@@ -18,7 +18,7 @@
 #include "engine/physics/raycast_hit.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/sprite_renderer.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_rect.h"
 #include "game/aim/slingshot_controller.h"
 #include "game/audio/bgm_manager.h"
 #include "game/audio/sound_manager.h"
@@ -162,7 +162,7 @@ TEST_F(ShippedScenes, ALossRecoloursTheIrisOfBothEyes) {
 
 template <class T>
 int CountOf(const engine::Scene& scene) {
-    return static_cast<int>(scene.FindObjectsOfType<T>().size());
+    return static_cast<int>(scene.FindAll<T>().size());
 }
 
 TEST_F(ShippedScenes, GameSceneHoldsEveryManagerOnceAndLoadsCleanly) {
@@ -180,10 +180,10 @@ TEST_F(ShippedScenes, GameSceneHoldsEveryManagerOnceAndLoadsCleanly) {
     EXPECT_EQ(CountOf<game::SelectUiHitCheck>(scene), 1);
     EXPECT_EQ(CountOf<game::BgmManager>(scene), 1);
     EXPECT_EQ(CountOf<game::SoundManager>(scene), 1);
-    game::GameManager* gm = scene.FindObjectOfType<game::GameManager>();
+    game::GameManager* gm = scene.FindFirst<game::GameManager>();
     ASSERT_NE(gm, nullptr);
     EXPECT_NE(gm->endUi.Get(), nullptr) << "the end screen is wired";
-    game::FacePartsController* controller = scene.FindObjectOfType<game::FacePartsController>();
+    game::FacePartsController* controller = scene.FindFirst<game::FacePartsController>();
     ASSERT_NE(controller, nullptr);
     EXPECT_NE(controller->face.Get(), nullptr) << "the level's face loaded";
     EXPECT_EQ(controller->partsList.size(), 6u) << "level 1 has no extra parts";
@@ -197,7 +197,7 @@ TEST_F(ShippedScenes, TheAimMarkerShowsADifferentMarkWithEachColour) {
     engine::JsonSceneBuilder(resources).InstallOn(scene);
     ASSERT_TRUE(scene.LoadScene("GameScene")) << Problems();
     scene.Step(1.0f / 60.0f);
-    auto* slingshot = scene.FindObjectOfType<game::SlingshotController>();
+    auto* slingshot = scene.FindFirst<game::SlingshotController>();
     ASSERT_NE(slingshot, nullptr);
     ASSERT_NE(slingshot->aim.Get(), nullptr);
     slingshot->StartAim();
@@ -232,7 +232,7 @@ TEST_F(ShippedScenes, TrayModelsAllShowAtOneSizeInTheirButtons) {
     engine::JsonSceneBuilder(resources).InstallOn(scene);
     ASSERT_TRUE(scene.LoadScene("GameScene")) << Problems();
     scene.Step(1.0f / 60.0f);
-    auto* tray = scene.FindObjectOfType<game::PartsSelectUi>();
+    auto* tray = scene.FindFirst<game::PartsSelectUi>();
     ASSERT_NE(tray, nullptr);
     float firstSide = 0.0f;
     for (const auto& entry : tray->buttons) {
@@ -246,7 +246,7 @@ TEST_F(ShippedScenes, TrayModelsAllShowAtOneSizeInTheirButtons) {
         const float side = std::max(bounds.Size().x, bounds.Size().y);
         if (firstSide == 0.0f) firstSide = side;
         EXPECT_NEAR(side, firstSide, 1e-3f * firstSide);
-        auto* rect = button->GetComponent<engine::RectTransform>();
+        auto* rect = button->GetComponent<engine::UiRect>();
         ASSERT_NE(rect, nullptr);
         const engine::Rect area = rect->GetRect();
         EXPECT_LE(side, std::min(area.width, area.height));
@@ -263,14 +263,14 @@ TEST_F(ShippedScenes, TheEndScreensTapSoundIsHeardInFullThroughTheReload) {
     ASSERT_TRUE(scene.LoadScene("GameScene")) << Problems();
     constexpr float kFrame = 1.0f / 60.0f;
     for (int i = 0; i < 15; ++i) scene.Step(kFrame);
-    engine::Ref<game::GameManager> gm(scene.FindObjectOfType<game::GameManager>());
+    engine::Ref<game::GameManager> gm(scene.FindFirst<game::GameManager>());
     ASSERT_TRUE(gm);
     gm->EndGame(false);
     for (int i = 0; i < 40; ++i) scene.Step(kFrame);
     game::EndUi* endUi = gm->endUi.Get();
     ASSERT_NE(endUi, nullptr);
     ASSERT_TRUE(endUi->Owner().ActiveInHierarchy());
-    auto* se = scene.FindObjectOfType<game::SoundManager>();
+    auto* se = scene.FindFirst<game::SoundManager>();
     ASSERT_NE(se, nullptr);
     ASSERT_NE(se->SourceOf("button"), nullptr);
     const float clickSeconds = se->SourceOf("button")->Clip()->Length();
@@ -294,11 +294,11 @@ TEST_F(ShippedScenes, TheEndScreensTapSoundIsHeardInFullThroughTheReload) {
 TEST_F(ShippedScenes, LaunchSceneHandsOverToTheGameSceneAfterItsPause) {
     engine::JsonSceneBuilder(resources).InstallOn(scene);
     ASSERT_TRUE(scene.LoadScene("LaunchScene")) << Problems();
-    EXPECT_NE(scene.FindObjectOfType<game::LaunchManager>(), nullptr);
+    EXPECT_NE(scene.FindFirst<game::LaunchManager>(), nullptr);
     for (int i = 0; i < 60; ++i) scene.Step(1.0f / 60.0f);
-    EXPECT_EQ(scene.FindObjectOfType<game::GameManager>(), nullptr) << "still launching at 1 s";
+    EXPECT_EQ(scene.FindFirst<game::GameManager>(), nullptr) << "still launching at 1 s";
     for (int i = 0; i < 60; ++i) scene.Step(1.0f / 60.0f);
-    EXPECT_NE(scene.FindObjectOfType<game::GameManager>(), nullptr) << "playing after 2 s";
+    EXPECT_NE(scene.FindFirst<game::GameManager>(), nullptr) << "playing after 2 s";
     EXPECT_EQ(ProblemCount(), 0) << Problems();
 }
 

@@ -59,8 +59,8 @@ TEST_F(LevelFixture, PerfectShotsAtATurnedHeadLandOnTheirPlacesAndStayThere) {
     game::FaceInput& turn = *turned;
     engine::SceneObject* carrier = &turn.Owner();
     // The face's centre in the head's frame (the head is at rest here).
-    const engine::Vec3 centre = carrier->GetTransform().InverseTransformPoint(
-        face->faceBase->surfaceCollider->GetTransform().Position());
+    const engine::Vec3 centre =
+        carrier->GetTransform().ToLocal(face->faceBase->surfaceCollider->GetTransform().Position());
     const Vec2 velocity{-120.0f / kScreenW, -270.0f / kScreenH};
     int shots = 0;
     while (WaitForActivePart()) {
@@ -89,7 +89,7 @@ TEST_F(LevelFixture, PerfectShotsAtATurnedHeadLandOnTheirPlacesAndStayThere) {
         if (isAimed) {
             // In the head's own frame, which is the world's once it is back at rest.
             const engine::Vec3 onHead =
-                carrier->GetTransform().InverseTransformPoint(shot->GetTransform().Position());
+                carrier->GetTransform().ToLocal(shot->GetTransform().Position());
             const Vec2 landed = AnglesOf(onHead - centre);
             EXPECT_NEAR(landed.x, angles.x, 0.05f);
             EXPECT_NEAR(landed.y, angles.y, 0.05f);
@@ -108,7 +108,7 @@ TEST_F(LevelFixture, WhileTheHeadEasesBackTheAimMarkerStaysOnTheClone) {
     game::FaceInput* turned = TurnThePartsCarrier(controller_->face.Get());
     ASSERT_NE(turned, nullptr);
     game::FaceInput& turn = *turned;
-    auto* sling = scene_.FindObjectOfType<game::SlingshotController>();
+    auto* sling = scene_.FindFirst<game::SlingshotController>();
     ASSERT_NE(sling, nullptr);
     engine::SceneObject& marker = scene_.CreateObject("Marker");
     sling->aim = &marker.AddComponent<game::ShootAim>();

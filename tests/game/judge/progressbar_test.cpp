@@ -7,8 +7,8 @@
 #include "engine/platform/headless/frame_driver.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/image.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/ui_rect.h"
 #include "game/judge/score_manager.h"
 
 using engine::FrameDriver;
@@ -27,24 +27,24 @@ class ProgressbarTest : public ::testing::Test {
   protected:
     ProgressbarTest() {
         auto& barObject = scene.CreateObject("Progressbar");
-        barObject.AddComponent<engine::RectTransform>().SetSizeDelta({1000.0f, 40.0f});
+        barObject.AddComponent<engine::UiRect>().SetSizeBeyondAnchors({1000.0f, 40.0f});
         slider = &barObject.AddComponent<engine::Slider>();
         bar = &barObject.AddComponent<Progressbar>();
 
         stars = &scene.CreateObject("Stars", &barObject);
-        auto& starsRect = stars->AddComponent<engine::RectTransform>();
+        auto& starsRect = stars->AddComponent<engine::UiRect>();
         starsRect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
-        starsRect.SetSizeDelta({0.0f, 0.0f});
+        starsRect.SetSizeBeyondAnchors({0.0f, 0.0f});
 
         auto& starObject = scene.CreateObject("Star", stars);
-        starObject.AddComponent<engine::RectTransform>().SetSizeDelta({60.0f, 60.0f});
+        starObject.AddComponent<engine::UiRect>().SetSizeBeyondAnchors({60.0f, 60.0f});
         bar->star = &starObject.AddComponent<engine::Image>();
         starObject.GetTransform().SetLocalScale(kStarScale);
         starObject.SetActive(false);
 
         manager = &scene.CreateObject("ScoreManager").AddComponent<ScoreManager>();
         manager->progressbar = bar;
-        driver.RunFrames(1);  // Start lays the stars out
+        driver.RunFrames(1);  // BeforeFirstFrame lays the stars out
     }
 
     engine::SceneObject& StarObject(int i) { return bar->StarAt(i)->Owner(); }
@@ -72,7 +72,7 @@ TEST_F(ProgressbarTest, StarsStandAtTheirRatiosAlongTheBarAndStartHidden) {
         EXPECT_EQ(StarObject(i).GetTransform().LocalScale(), kStarScale);
     }
     // A later layout pass keeps them there.
-    stars->GetComponent<engine::RectTransform>()->Refresh();
+    stars->GetComponent<engine::UiRect>()->Refresh();
     for (int i = 0; i < 3; ++i)
         EXPECT_NEAR(StarObject(i).GetTransform().LocalPosition().x, expectedX[i], 1e-3f);
 }
@@ -196,7 +196,7 @@ TEST(ProgressbarMissingParts, SliderStillMovesWithoutStars) {
         auto& slider = barObject.AddComponent<engine::Slider>();
         auto& bar = barObject.AddComponent<Progressbar>();
         auto& holder = scene.CreateObject("Holder");
-        if (c.starParentHasRect) holder.AddComponent<engine::RectTransform>();
+        if (c.starParentHasRect) holder.AddComponent<engine::UiRect>();
         if (c.hasStar) {
             auto& starObject = scene.CreateObject("Star", &holder);
             bar.star = &starObject.AddComponent<engine::Image>();

@@ -7,8 +7,8 @@
 #include "engine/log/log.h"
 #include "engine/platform/headless/frame_driver.h"
 #include "engine/scene/scene.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/ui_rect.h"
 #include "game/judge/progressbar.h"
 
 using engine::LogCapture;
@@ -23,7 +23,7 @@ class ScoreManagerTest : public ::testing::Test {
   protected:
     void AddBar() {
         auto& barObject = scene.CreateObject("Progressbar");
-        barObject.AddComponent<engine::RectTransform>();
+        barObject.AddComponent<engine::UiRect>();
         slider = &barObject.AddComponent<engine::Slider>();
         bar = &barObject.AddComponent<Progressbar>();
         manager->progressbar = bar;

@@ -13,7 +13,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/button.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_rect.h"
 #include "game/flow/game_manager.h"
 #include "game/ui/model_fit.h"
 #include "tests/game/game_test_support.h"
@@ -173,7 +173,7 @@ TEST_F(PartsButtonTest, EveryModelIsFittedToTheButtonsRectangleByItsBounds) {
 
         engine::SceneObject& object = scene_.CreateObject("Button");
         object.AddComponent<engine::Button>();
-        auto& rect = object.AddComponent<engine::RectTransform>();
+        auto& rect = object.AddComponent<engine::UiRect>();
         rect.SetPlacement({0, 0}, {0, 0}, {200, 100}, {kWidth, kHeight});
         auto& button = object.AddComponent<game::PartsButton>();
         engine::SceneObject& placeholder = scene_.CreateObject("Placeholder", &object);
@@ -200,7 +200,7 @@ TEST_F(PartsButtonTest, EveryModelIsFittedToTheButtonsRectangleByItsBounds) {
 }
 
 TEST_F(PartsButtonTest, AModelWithoutMeshesKeepsThePlaceholdersPlaceOnARectangle) {
-    auto& rect = button_->Owner().AddComponent<engine::RectTransform>();
+    auto& rect = button_->Owner().AddComponent<engine::UiRect>();
     rect.SetPlacement({0, 0}, {0, 0}, {0, 0}, {98, 150});
     button_->SetPartsTypeAndIndex(FacePartsType::Nose, 0);
     ASSERT_NE(button_->mesh.Get(), nullptr);

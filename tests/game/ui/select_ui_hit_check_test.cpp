@@ -4,7 +4,7 @@
 #include "game/ui/select_ui_hit_check.h"
 
 #include "engine/ui/button.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_rect.h"
 #include "tests/game/ui/tray_fixture.h"
 
 using engine::TouchPhase;
@@ -123,7 +123,7 @@ TEST_F(TrayDragTest, ATouchThatBeginsOnTheTrayNeverAims) {
 TEST_F(TrayDragTest, ATouchThatBeginsOnAnotherButtonPressesItAndNeverAims) {
     BuildTrayLevel();
     engine::SceneObject& toggleObject = scene_.CreateObject("Toggle", &canvas_->Owner());
-    auto& toggleRect = toggleObject.AddComponent<engine::RectTransform>();
+    auto& toggleRect = toggleObject.AddComponent<engine::UiRect>();
     toggleRect.SetPlacement({1, 1}, {1, 1}, {-90, -60}, {110, 110});
     auto& toggle = toggleObject.AddComponent<engine::Button>();
     int clicks = 0;

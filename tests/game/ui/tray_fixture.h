@@ -8,8 +8,8 @@
 #include "engine/render/camera.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_input.h"
+#include "engine/ui/ui_rect.h"
 #include "tests/game/face/level_play_fixture.h"
 
 namespace game_test {
@@ -37,18 +37,17 @@ class TrayFixture : public LevelFixture {
         canvas_ = &canvasObject.AddComponent<engine::Canvas>();
         engine::SceneObject& trayObject = tray_->Owner();
         trayObject.GetTransform().SetParent(&canvasObject.GetTransform(), false);
-        trayRect_ = &trayObject.AddComponent<engine::RectTransform>();
+        trayRect_ = &trayObject.AddComponent<engine::UiRect>();
         trayRect_->SetPivot({0.5f, 0.0f});
         trayRect_->SetPlacement({0, 0}, {1, 0}, {0, 0}, {0, kTrayHeight});
         for (const auto& entry : tray_->buttons) {
-            engine::RectTransform* rect =
-                Button(entry.partsIndex)->GetComponent<engine::RectTransform>();
+            engine::UiRect* rect = Button(entry.partsIndex)->GetComponent<engine::UiRect>();
             // Anchored at the tray's bottom-left corner.
             rect->SetPlacement({0, 0}, {0, 0}, ReferenceCentre(entry.partsIndex),
                                {kButtonSize, kButtonSize});
         }
 
-        hitCheck_ = scene_.FindObjectOfType<game::SelectUiHitCheck>();
+        hitCheck_ = scene_.FindFirst<game::SelectUiHitCheck>();
         hitCheck_->uiRect = trayRect_;
         hitCheck_->uiCamera = uiCamera_;
         hitCheck_->partsSelectUi = tray_;
@@ -111,7 +110,7 @@ class TrayFixture : public LevelFixture {
 
     engine::Camera* uiCamera_ = nullptr;
     engine::Canvas* canvas_ = nullptr;
-    engine::RectTransform* trayRect_ = nullptr;
+    engine::UiRect* trayRect_ = nullptr;
     game::SelectUiHitCheck* hitCheck_ = nullptr;
 };
 

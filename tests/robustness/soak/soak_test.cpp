@@ -88,7 +88,7 @@ TEST(Soak, TheRandomBotPlaysAMillionFramesWithEveryInvariantHolding) {
         session->Frame(engine::FrameDriver::kDefaultStep);
         if (frame == 10000) rssStart = ResidentKiB();  // caches and pools are warm by now
 
-        game::GameManager* gm = scene.FindObjectOfType<game::GameManager>();
+        game::GameManager* gm = scene.FindFirst<game::GameManager>();
         if (gm && gm != watch.manager.Get()) {
             // A new level only comes after the last one ended, once.
             if (levelsWatched > 0) {
@@ -101,7 +101,7 @@ TEST(Soak, TheRandomBotPlaysAMillionFramesWithEveryInvariantHolding) {
         }
         ASSERT_LE(*watch.ends, 1) << "a level ended twice, frame " << frame;
 
-        if (game::JudgeManager* judge = scene.FindObjectOfType<game::JudgeManager>()) {
+        if (game::JudgeManager* judge = scene.FindFirst<game::JudgeManager>()) {
             if (judge != watch.judge.Get()) {
                 watch.judge = judge;
                 watch.judged = {};
@@ -112,7 +112,7 @@ TEST(Soak, TheRandomBotPlaysAMillionFramesWithEveryInvariantHolding) {
                 watch.judged[t] = isJudged;
             }
         }
-        if (game::ScoreManager* score = scene.FindObjectOfType<game::ScoreManager>()) {
+        if (game::ScoreManager* score = scene.FindFirst<game::ScoreManager>()) {
             if (score != watch.score.Get()) {
                 watch.score = score;
                 watch.lastScore = score->score;

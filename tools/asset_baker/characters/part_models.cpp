@@ -207,8 +207,7 @@ ModelNode BuildEye(const CharacterStyle& style, float lookYawDegrees) {
                  StyleMaterial(style, "Highlight", Color::White(), MaterialUse::Part));
     highlight.material.shader = "Unlit";
     highlight.material.hints.clear();
-    highlight.rotation =
-        Quat::FromToRotation(Vec3::Back(), Vec3{-0.3f, 0.35f, -0.89f}.Normalized());
+    highlight.rotation = Quat::TurnBetween(Vec3::Back(), Vec3{-0.3f, 0.35f, -0.89f}.Normalized());
     eyeball.children.push_back(std::move(highlight));
 
     MeshData lidMesh = BuildEyelidMesh(style);

@@ -1,4 +1,4 @@
-#include "engine/ui/horizontal_layout_group.h"
+#include "engine/ui/row_layout.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@ class LayoutTest : public ::testing::Test {
   protected:
     LayoutTest() {
         row = &ui.AddRect("Row", {0, 0}, {0, 0}, {0, 0}, {0, 0}, {1000, 200});
-        group = &row->Owner().AddComponent<HorizontalLayoutGroup>();
+        group = &row->Owner().AddComponent<RowLayout>();
         group->spacing = 20;
         group->paddingLeft = group->paddingRight = group->paddingTop = group->paddingBottom = 10;
         const Vec2 sizes[] = {{100, 50}, {200, 80}, {50, 20}};
@@ -25,15 +25,15 @@ class LayoutTest : public ::testing::Test {
     }
     std::vector<Vec2> Corners() const {
         std::vector<Vec2> out;
-        for (RectTransform* c : children)
+        for (UiRect* c : children)
             if (c->Owner().ActiveSelf()) out.push_back(c->GetWorldRect().Min());
         return out;
     }
 
     test::UiTestScene ui;
-    RectTransform* row = nullptr;
-    HorizontalLayoutGroup* group = nullptr;
-    std::vector<RectTransform*> children;
+    UiRect* row = nullptr;
+    RowLayout* group = nullptr;
+    std::vector<UiRect*> children;
 };
 
 struct AlignmentCase {
@@ -64,16 +64,16 @@ TEST_F(LayoutTest, SkipsInactiveChildrenAndReLaysOutWhenChildrenChange) {
     ui.scene.Step(1.0f / 60.0f);
     EXPECT_EQ(Corners(), (std::vector<Vec2>{{10, 140}, {130, 170}}));
 
-    // A copy added at run time (as star copies are) joins the row in the next LateUpdate.
+    // A copy added at run time (as star copies are) joins the row in the next AfterEveryFrame.
     SceneObject& extra = ui.scene.Instantiate(children[0]->Owner(), &row->Owner());
-    children.push_back(extra.GetComponent<RectTransform>());
+    children.push_back(extra.GetComponent<UiRect>());
     ui.scene.Step(1.0f / 60.0f);
     EXPECT_EQ(Corners(), (std::vector<Vec2>{{10, 140}, {130, 170}, {200, 140}}));
 }
 
 TEST_F(LayoutTest, RunsAgainWhenMarkedDirty) {
     group->LayoutNow();
-    children[0]->SetSizeDelta({300, 50});
+    children[0]->SetSizeBeyondAnchors({300, 50});
     ui.scene.Step(1.0f / 60.0f);
     EXPECT_EQ(children[1]->GetWorldRect().Min().x, 130.0f);  // not dirty yet: unchanged
     group->SetDirty();

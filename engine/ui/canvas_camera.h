@@ -1,5 +1,5 @@
 #pragma once
-// ScreenSpaceCamera: keeps the orthographic camera on its object in pixel units for
+// CanvasCamera: keeps the orthographic camera on its object in pixel units for
 // the current screen, every frame, so UI hit tests and drawing follow window resizes.
 // What the camera draws (layers, clear, depth) stays the scene's choice.
 
@@ -10,8 +10,8 @@ namespace engine {
 
 class Camera;
 
-class ScreenSpaceCamera final : public Component {
-    FACESLING_COMPONENT(ScreenSpaceCamera)
+class CanvasCamera final : public Component {
+    FACESLING_COMPONENT(CanvasCamera)
   public:
     float distance = 1000.0f;  // world units in front of the canvas plane (z = 0)
 
@@ -21,10 +21,10 @@ class ScreenSpaceCamera final : public Component {
     void Reflect(FieldVisitor& v) override;
 
   protected:
-    void OnEnable() override { Apply(); }
-    void Update() override { Apply(); }
+    void OnEnabled() override { Apply(); }
+    void EveryFrame() override { Apply(); }
     // Again after the updates: a resize seen by the canvas this frame is drawn right.
-    void LateUpdate() override { Apply(); }
+    void AfterEveryFrame() override { Apply(); }
 
   private:
     bool hasWarnedNoCamera_ = false;

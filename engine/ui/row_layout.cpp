@@ -1,37 +1,36 @@
-#include "engine/ui/horizontal_layout_group.h"
+#include "engine/ui/row_layout.h"
 
 #include <fmt/format.h>
 
 #include "engine/log/log.h"
 #include "engine/scene/scene_object.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_rect.h"
 
 namespace engine {
 
 // --- lifecycle ---------------------------------------------------------------
 
-void HorizontalLayoutGroup::OnEnable() {
+void RowLayout::OnEnabled() {
     LayoutNow();
 }
 
-void HorizontalLayoutGroup::LateUpdate() {
+void RowLayout::AfterEveryFrame() {
     if (dirty_ || ChildrenChanged()) LayoutNow();
 }
 
 // --- operations --------------------------------------------------------------
 
-void HorizontalLayoutGroup::LayoutNow() {
+void RowLayout::LayoutNow() {
     dirty_ = false;
-    RectTransform* self = GetComponent<RectTransform>();
+    UiRect* self = GetComponent<UiRect>();
     if (!self) {
-        Log::Warning(fmt::format("HorizontalLayoutGroup on '{}': no RectTransform to lay out in.",
-                                 Owner().Name()));
+        Log::Warning(fmt::format("RowLayout on '{}': no UiRect to lay out in.", Owner().Name()));
         return;
     }
-    std::vector<RectTransform*>& children = scratch_;
+    std::vector<UiRect*>& children = scratch_;
     CollectChildren(children);
     laidOut_.clear();
-    for (RectTransform* c : children) laidOut_.push_back(&c->Owner());
+    for (UiRect* c : children) laidOut_.push_back(&c->Owner());
 
     Rect area = self->GetRect();
     float left = area.x + paddingLeft;
@@ -40,12 +39,12 @@ void HorizontalLayoutGroup::LayoutNow() {
     float innerHeight = area.height - paddingTop - paddingBottom;
 
     float rowWidth = 0.0f;
-    for (RectTransform* c : children) rowWidth += c->Size().x;
+    for (UiRect* c : children) rowWidth += c->Size().x;
     if (!children.empty()) rowWidth += spacing * static_cast<float>(children.size() - 1);
 
     // Children are anchored at the group's bottom-left corner, keeping their size.
     float x = left + (innerWidth - rowWidth) * HorizontalFraction(childAlignment);
-    for (RectTransform* c : children) {
+    for (UiRect* c : children) {
         Vec2 size = c->Size();
         Vec2 pivot = c->Pivot();
         float y = bottom + (innerHeight - size.y) * VerticalFraction(childAlignment);
@@ -55,7 +54,7 @@ void HorizontalLayoutGroup::LayoutNow() {
     }
 }
 
-void HorizontalLayoutGroup::Reflect(FieldVisitor& v) {
+void RowLayout::Reflect(FieldVisitor& v) {
     v.Field("spacing", spacing);
     v.Field("paddingLeft", paddingLeft);
     v.Field("paddingRight", paddingRight);
@@ -66,17 +65,17 @@ void HorizontalLayoutGroup::Reflect(FieldVisitor& v) {
 
 // --- private -----------------------------------------------------------------
 
-void HorizontalLayoutGroup::CollectChildren(std::vector<RectTransform*>& out) const {
+void RowLayout::CollectChildren(std::vector<UiRect*>& out) const {
     out.clear();
     const SceneObject& owner = Owner();
     for (size_t i = 0; i < owner.ChildCount(); ++i) {
         SceneObject& child = owner.Child(i);
         if (!child.ActiveSelf() || !child.IsAlive()) continue;
-        if (auto* rect = child.GetComponent<RectTransform>()) out.push_back(rect);
+        if (auto* rect = child.GetComponent<UiRect>()) out.push_back(rect);
     }
 }
 
-bool HorizontalLayoutGroup::ChildrenChanged() const {
+bool RowLayout::ChildrenChanged() const {
     CollectChildren(scratch_);
     if (scratch_.size() != laidOut_.size()) return true;
     for (size_t i = 0; i < scratch_.size(); ++i)

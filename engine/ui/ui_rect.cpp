@@ -1,4 +1,4 @@
-#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_rect.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,74 +11,74 @@ namespace engine {
 
 // --- lifecycle ---------------------------------------------------------------
 
-void RectTransform::Awake() {
+void UiRect::OnCreated() {
     Refresh();
 }
 
 // --- placement ---------------------------------------------------------------
 
-void RectTransform::SetAnchorMin(Vec2 v) {
+void UiRect::SetAnchorMin(Vec2 v) {
     AbsorbExternalShift();
     anchorMin_ = v;
     Refresh();
 }
 
-void RectTransform::SetAnchorMax(Vec2 v) {
+void UiRect::SetAnchorMax(Vec2 v) {
     AbsorbExternalShift();
     anchorMax_ = v;
     Refresh();
 }
 
-void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
+void UiRect::SetAnchors(Vec2 min, Vec2 max) {
     AbsorbExternalShift();
     anchorMin_ = min;
     anchorMax_ = max;
     Refresh();
 }
 
-void RectTransform::SetPivot(Vec2 v) {
+void UiRect::SetPivot(Vec2 v) {
     AbsorbExternalShift();
     pivot_ = v;
     Refresh();
 }
 
-void RectTransform::SetAnchoredPosition(Vec2 v) {
+void UiRect::SetAnchorOffset(Vec2 v) {
     DiscardExternalShift();  // an explicit position replaces any move made meanwhile
-    anchoredPosition_ = v;
+    anchorOffset_ = v;
     Refresh();
 }
 
-void RectTransform::SetSizeDelta(Vec2 v) {
+void UiRect::SetSizeBeyondAnchors(Vec2 v) {
     AbsorbExternalShift();
-    sizeDelta_ = v;
+    sizeBeyondAnchors_ = v;
     Refresh();
 }
 
-void RectTransform::SetSize(Vec2 size) {
-    Vec2 span = Size() - sizeDelta_;  // the part the anchors give
-    SetSizeDelta(size - span);
+void UiRect::SetSize(Vec2 size) {
+    Vec2 span = Size() - sizeBeyondAnchors_;  // the part the anchors give
+    SetSizeBeyondAnchors(size - span);
 }
 
-void RectTransform::SetPlacement(Vec2 anchorMin, Vec2 anchorMax, Vec2 anchoredPosition,
-                                 Vec2 sizeDelta) {
+void UiRect::SetPlacement(Vec2 anchorMin, Vec2 anchorMax, Vec2 anchorOffset,
+                          Vec2 sizeBeyondAnchors) {
     DiscardExternalShift();
     anchorMin_ = anchorMin;
     anchorMax_ = anchorMax;
-    anchoredPosition_ = anchoredPosition;
-    sizeDelta_ = sizeDelta;
+    anchorOffset_ = anchorOffset;
+    sizeBeyondAnchors_ = sizeBeyondAnchors;
     Refresh();
 }
 
 // --- results -----------------------------------------------------------------
 
-RectTransform* RectTransform::ParentRect() const {
+UiRect* UiRect::ParentRect() const {
     SceneObject* parent = Owner().Parent();
-    return parent ? parent->GetComponent<RectTransform>() : nullptr;
+    return parent ? parent->GetComponent<UiRect>() : nullptr;
 }
 
-Rect RectTransform::GetRect() const {
-    Vec2 size = sizeDelta_;
-    if (const RectTransform* parent = ParentRect()) {
+Rect UiRect::GetRect() const {
+    Vec2 size = sizeBeyondAnchors_;
+    if (const UiRect* parent = ParentRect()) {
         Vec2 parentSize = parent->GetRect().Size();
         size.x += (anchorMax_.x - anchorMin_.x) * parentSize.x;
         size.y += (anchorMax_.y - anchorMin_.y) * parentSize.y;
@@ -86,16 +86,16 @@ Rect RectTransform::GetRect() const {
     return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
 }
 
-void RectTransform::GetWorldCorners(Vec3 out[4]) const {
+void UiRect::GetWorldCorners(Vec3 out[4]) const {
     Rect r = GetRect();
     const Transform& t = GetTransform();
-    out[0] = t.TransformPoint({r.x, r.y, 0.0f});
-    out[1] = t.TransformPoint({r.x, r.YMax(), 0.0f});
-    out[2] = t.TransformPoint({r.XMax(), r.YMax(), 0.0f});
-    out[3] = t.TransformPoint({r.XMax(), r.y, 0.0f});
+    out[0] = t.ToWorld({r.x, r.y, 0.0f});
+    out[1] = t.ToWorld({r.x, r.YMax(), 0.0f});
+    out[2] = t.ToWorld({r.XMax(), r.YMax(), 0.0f});
+    out[3] = t.ToWorld({r.XMax(), r.y, 0.0f});
 }
 
-Rect RectTransform::GetWorldRect() const {
+Rect UiRect::GetWorldRect() const {
     Vec3 c[4];
     GetWorldCorners(c);
     float minX = c[0].x, maxX = c[0].x, minY = c[0].y, maxY = c[0].y;
@@ -108,19 +108,18 @@ Rect RectTransform::GetWorldRect() const {
     return {minX, minY, maxX - minX, maxY - minY};
 }
 
-void RectTransform::Refresh() {
+void UiRect::Refresh() {
     ApplyLocalPosition();
     SceneObject& owner = Owner();
     for (size_t i = 0; i < owner.ChildCount(); ++i)
-        if (auto* child = owner.Child(i).GetComponent<RectTransform>()) child->Refresh();
+        if (auto* child = owner.Child(i).GetComponent<UiRect>()) child->Refresh();
 }
 
-bool RectTransform::RectangleContainsScreenPoint(const RectTransform& rect, Vec2 screenPoint,
-                                                 const Camera* cam) {
+bool UiRect::ContainsScreenPoint(Vec2 screenPoint, const Camera* cam) const {
     // Without a camera the screen is the world: pixels straight along +z.
-    Ray ray = cam ? cam->ScreenPointToRay(screenPoint)
+    Ray ray = cam ? cam->RayThroughScreen(screenPoint)
                   : Ray(Vec3{screenPoint.x, screenPoint.y, 0.0f}, Vec3{0.0f, 0.0f, 1.0f});
-    const Transform& t = rect.GetTransform();
+    const Transform& t = GetTransform();
     Vec3 normal = t.Forward();
     float facing = Vec3::Dot(ray.direction, normal);
     if (std::fabs(facing) < 1e-6f) return false;  // seen edge-on
@@ -129,40 +128,40 @@ bool RectTransform::RectangleContainsScreenPoint(const RectTransform& rect, Vec2
     // the line; a perspective camera sees only what is in front of it.
     bool isLine = !cam || cam->IsOrthographic();
     if (!isLine && distance < 0.0f) return false;
-    Vec3 local = t.InverseTransformPoint(ray.GetPoint(distance));
-    return rect.GetRect().Contains({local.x, local.y});
+    Vec3 local = t.ToLocal(ray.GetPoint(distance));
+    return GetRect().Contains({local.x, local.y});
 }
 
-void RectTransform::Reflect(FieldVisitor& v) {
+void UiRect::Reflect(FieldVisitor& v) {
     AbsorbExternalShift();  // copies and dumps see where the object really is
     v.Field("anchorMin", anchorMin_);
     v.Field("anchorMax", anchorMax_);
     v.Field("pivot", pivot_);
-    v.Field("anchoredPosition", anchoredPosition_);
-    v.Field("sizeDelta", sizeDelta_);
+    v.Field("anchorOffset", anchorOffset_);
+    v.Field("sizeBeyondAnchors", sizeBeyondAnchors_);
 }
 
 // --- private -----------------------------------------------------------------
 
-Vec2 RectTransform::ExternalShift() const {
+Vec2 UiRect::ExternalShift() const {
     if (!hasPlaced_) return {};
     Vec3 p = GetTransform().LocalPosition();
     return {p.x - placedAt_.x, p.y - placedAt_.y};
 }
 
-void RectTransform::AbsorbExternalShift() {
-    anchoredPosition_ += ExternalShift();
+void UiRect::AbsorbExternalShift() {
+    anchorOffset_ += ExternalShift();
     DiscardExternalShift();
 }
 
-void RectTransform::DiscardExternalShift() {
+void UiRect::DiscardExternalShift() {
     if (!hasPlaced_) return;
     Vec3 p = GetTransform().LocalPosition();
     placedAt_ = {p.x, p.y};
 }
 
-void RectTransform::ApplyLocalPosition() {
-    const RectTransform* parent = ParentRect();
+void UiRect::ApplyLocalPosition() {
+    const UiRect* parent = ParentRect();
     if (!parent) return;  // the top of a UI tree is placed by its canvas or its transform
     AbsorbExternalShift();
     Rect pr = parent->GetRect();
@@ -170,7 +169,7 @@ void RectTransform::ApplyLocalPosition() {
                    pr.y + (anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y) * pr.height};
     Transform& t = GetTransform();
     Vec3 p = t.LocalPosition();
-    placedAt_ = reference + anchoredPosition_;
+    placedAt_ = reference + anchorOffset_;
     hasPlaced_ = true;
     t.SetLocalPosition({placedAt_.x, placedAt_.y, p.z});
 }

@@ -1,5 +1,5 @@
 #pragma once
-// RectTransform: a UI object's rectangle, placed by anchors (fractions of the parent
+// UiRect: a UI object's rectangle, placed by anchors (fractions of the parent
 // rectangle), a pivot, an anchored position and a size relative to the anchors. It
 // writes the object's local position; drawing the rectangle is left to the renderer.
 // Moving the transform directly (tweens, game code) moves the anchored position too,
@@ -14,8 +14,8 @@ namespace engine {
 
 class Camera;
 
-class RectTransform final : public Component {
-    FACESLING_COMPONENT(RectTransform)
+class UiRect final : public Component {
+    FACESLING_COMPONENT(UiRect)
 
   public:
     // --- placement (each setter re-places this object and its UI children) --
@@ -28,15 +28,15 @@ class RectTransform final : public Component {
     Vec2 Pivot() const { return pivot_; }
     void SetPivot(Vec2 v);
     // Pivot offset from the anchors' reference point, in parent units.
-    Vec2 AnchoredPosition() const { return anchoredPosition_ + ExternalShift(); }
-    void SetAnchoredPosition(Vec2 v);
+    Vec2 AnchorOffset() const { return anchorOffset_ + ExternalShift(); }
+    void SetAnchorOffset(Vec2 v);
     // Size minus the anchors' span of the parent; equals the size when anchors meet.
-    Vec2 SizeDelta() const { return sizeDelta_; }
-    void SetSizeDelta(Vec2 v);
-    // Sets the size (keeping anchors) by adjusting sizeDelta.
+    Vec2 SizeBeyondAnchors() const { return sizeBeyondAnchors_; }
+    void SetSizeBeyondAnchors(Vec2 v);
+    // Sets the size (keeping anchors) by adjusting sizeBeyondAnchors.
     void SetSize(Vec2 size);
     // Sets every placement value at once (layout groups), re-placing once.
-    void SetPlacement(Vec2 anchorMin, Vec2 anchorMax, Vec2 anchoredPosition, Vec2 sizeDelta);
+    void SetPlacement(Vec2 anchorMin, Vec2 anchorMax, Vec2 anchorOffset, Vec2 sizeBeyondAnchors);
 
     // --- results ---------------------------------------------------------------
     // The rectangle in this object's local space (pivot at the origin).
@@ -46,21 +46,20 @@ class RectTransform final : public Component {
     Rect GetWorldRect() const;
     // Corners in world space: bottom-left, top-left, top-right, bottom-right.
     void GetWorldCorners(Vec3 out[4]) const;
-    // The parent object's RectTransform, or null at the top of a UI tree.
-    RectTransform* ParentRect() const;
+    // The parent object's UiRect, or null at the top of a UI tree.
+    UiRect* ParentRect() const;
 
     // Writes the local position of this object and of every UI descendant.
     void Refresh();
 
     // Whether a screen point lies inside the rectangle as seen through `cam`
     // (orthographic or perspective). A null camera means screen pixels = world units.
-    static bool RectangleContainsScreenPoint(const RectTransform& rect, Vec2 screenPoint,
-                                             const Camera* cam);
+    bool ContainsScreenPoint(Vec2 screenPoint, const Camera* cam) const;
 
     void Reflect(FieldVisitor& v) override;
 
   protected:
-    void Awake() override;
+    void OnCreated() override;
 
   private:
     void ApplyLocalPosition();
@@ -72,8 +71,8 @@ class RectTransform final : public Component {
     Vec2 anchorMin_{0.5f, 0.5f};
     Vec2 anchorMax_{0.5f, 0.5f};
     Vec2 pivot_{0.5f, 0.5f};
-    Vec2 anchoredPosition_{};  // parent units
-    Vec2 sizeDelta_{100.0f, 100.0f};
+    Vec2 anchorOffset_{};  // parent units
+    Vec2 sizeBeyondAnchors_{100.0f, 100.0f};
 
     // runtime
     bool hasPlaced_ = false;  // the local position below was written by this

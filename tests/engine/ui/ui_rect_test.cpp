@@ -1,4 +1,4 @@
-#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_rect.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +9,11 @@ namespace {
 
 struct PlacementCase {
     const char* name;
-    Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+    Vec2 anchorMin, anchorMax, pivot, anchorOffset, sizeBeyondAnchors;
     Rect expectedWorld;  // pixels on the 1080 x 1920 reference screen
 };
 
-TEST(RectTransform, PlacesItsRectFromAnchorsPivotPositionAndSize) {
+TEST(UiRect, PlacesItsRectFromAnchorsPivotPositionAndSize) {
     const PlacementCase cases[] = {
         {"centred",
          {0.5f, 0.5f},
@@ -61,29 +61,28 @@ TEST(RectTransform, PlacesItsRectFromAnchorsPivotPositionAndSize) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         test::UiTestScene ui;
-        RectTransform& r =
-            ui.AddRect("R", c.anchorMin, c.anchorMax, c.pivot, c.anchoredPosition, c.sizeDelta);
+        UiRect& r =
+            ui.AddRect("R", c.anchorMin, c.anchorMax, c.pivot, c.anchorOffset, c.sizeBeyondAnchors);
         Rect w = r.GetWorldRect();
         EXPECT_EQ(w.Min(), c.expectedWorld.Min());
         EXPECT_EQ(w.Size(), c.expectedWorld.Size());
     }
 }
 
-TEST(RectTransform, ChildrenFollowTheirParentsSizeAndPlace) {
+TEST(UiRect, ChildrenFollowTheirParentsSizeAndPlace) {
     test::UiTestScene ui;
-    RectTransform& panel =
+    UiRect& panel =
         ui.AddRect("Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 200});
-    RectTransform& fill =
-        ui.AddRect("Fill", {0, 0}, {0.5f, 1}, {0, 0}, {0, 0}, {0, 0}, &panel.Owner());
+    UiRect& fill = ui.AddRect("Fill", {0, 0}, {0.5f, 1}, {0, 0}, {0, 0}, {0, 0}, &panel.Owner());
     EXPECT_EQ(fill.GetWorldRect().Min(), Vec2(340, 860));
     EXPECT_EQ(fill.GetWorldRect().Size(), Vec2(200, 200));
 
     // Growing the panel by 2 units each way (sizes relative to anchors) widens the fill.
-    panel.SetSizeDelta(panel.SizeDelta() + Vec2(2, 2));
+    panel.SetSizeBeyondAnchors(panel.SizeBeyondAnchors() + Vec2(2, 2));
     EXPECT_EQ(fill.GetWorldRect().Min(), Vec2(339, 859));
     EXPECT_EQ(fill.GetWorldRect().Size(), Vec2(201, 202));
 
-    panel.SetAnchoredPosition({10, 0});
+    panel.SetAnchorOffset({10, 0});
     EXPECT_EQ(fill.GetWorldRect().Min(), Vec2(349, 859));
 
     fill.SetSize({50, 20});
@@ -102,40 +101,39 @@ constexpr PointCase kScaledButtonPoints[] = {
     {{440, 910}, false},  // where the reference-scale rect would be
 };
 
-TEST(RectTransform, ContainsScreenPointsThroughAnOrthographicUiCameraOnAScaledCanvas) {
+TEST(UiRect, ContainsScreenPointsThroughAnOrthographicUiCameraOnAScaledCanvas) {
     test::UiTestScene ui({540, 960});
-    RectTransform& button =
+    UiRect& button =
         ui.AddRect("Button", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100});
     for (const auto& c : kScaledButtonPoints) {
         SCOPED_TRACE(testing::Message() << c.point.x << "," << c.point.y);
-        EXPECT_EQ(RectTransform::RectangleContainsScreenPoint(button, c.point, ui.camera),
-                  c.inside);
-        EXPECT_EQ(RectTransform::RectangleContainsScreenPoint(button, c.point, nullptr), c.inside);
+        EXPECT_EQ(button.ContainsScreenPoint(c.point, ui.camera), c.inside);
+        EXPECT_EQ(button.ContainsScreenPoint(c.point, nullptr), c.inside);
     }
 }
 
-TEST(RectTransform, ContainmentUsesWhatTheCameraSees) {
+TEST(UiRect, ContainmentUsesWhatTheCameraSees) {
     test::UiTestScene ui({540, 960});
-    RectTransform& button =
+    UiRect& button =
         ui.AddRect("Button", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100});
     // Depth does not matter to an orthographic camera.
     Vec3 p = button.GetTransform().LocalPosition();
     button.GetTransform().SetLocalPosition({p.x, p.y, 40.0f});
-    EXPECT_TRUE(RectTransform::RectangleContainsScreenPoint(button, {270, 480}, ui.camera));
+    EXPECT_TRUE(button.ContainsScreenPoint({270, 480}, ui.camera));
 
     // Panning the camera right by 100 pixels moves the button left on screen.
     Transform& cam = ui.camera->GetTransform();
     cam.SetLocalPosition(cam.LocalPosition() + Vec3(100, 0, 0));
-    EXPECT_FALSE(RectTransform::RectangleContainsScreenPoint(button, {300, 480}, ui.camera));
-    EXPECT_TRUE(RectTransform::RectangleContainsScreenPoint(button, {170, 480}, ui.camera));
+    EXPECT_FALSE(button.ContainsScreenPoint({300, 480}, ui.camera));
+    EXPECT_TRUE(button.ContainsScreenPoint({170, 480}, ui.camera));
 
     // A perspective camera looking straight at the canvas sees the centre, but nothing
     // behind it counts.
     ui.camera->projection = CameraProjection::Perspective;
     cam.SetLocalPosition({270, 480, -500});
-    EXPECT_TRUE(RectTransform::RectangleContainsScreenPoint(button, {270, 480}, ui.camera));
+    EXPECT_TRUE(button.ContainsScreenPoint({270, 480}, ui.camera));
     cam.SetLocalPosition({270, 480, 500});
-    EXPECT_FALSE(RectTransform::RectangleContainsScreenPoint(button, {270, 480}, ui.camera));
+    EXPECT_FALSE(button.ContainsScreenPoint({270, 480}, ui.camera));
 }
 
 }  // namespace

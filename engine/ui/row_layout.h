@@ -1,7 +1,7 @@
 #pragma once
-// HorizontalLayoutGroup: places the active children's RectTransforms side by side,
+// RowLayout: places the active children's UiRects side by side,
 // left to right, with padding, spacing and an alignment inside this rectangle. Child
-// sizes are kept. Re-runs on demand, and in LateUpdate when marked dirty or when the
+// sizes are kept. Re-runs on demand, and in AfterEveryFrame when marked dirty or when the
 // set of active children changed.
 
 #include <vector>
@@ -11,10 +11,10 @@
 
 namespace engine {
 
-class RectTransform;
+class UiRect;
 
-class HorizontalLayoutGroup final : public Component {
-    FACESLING_COMPONENT(HorizontalLayoutGroup)
+class RowLayout final : public Component {
+    FACESLING_COMPONENT(RowLayout)
 
   public:
     float spacing = 0.0f;  // parent units between neighbours
@@ -32,16 +32,16 @@ class HorizontalLayoutGroup final : public Component {
     void Reflect(FieldVisitor& v) override;
 
   protected:
-    void OnEnable() override;
-    void LateUpdate() override;
+    void OnEnabled() override;
+    void AfterEveryFrame() override;
 
   private:
     bool ChildrenChanged() const;
-    void CollectChildren(std::vector<RectTransform*>& out) const;
+    void CollectChildren(std::vector<UiRect*>& out) const;
 
     bool dirty_ = true;
     std::vector<const void*> laidOut_;  // active children of the last layout, in order
-    mutable std::vector<RectTransform*> scratch_;
+    mutable std::vector<UiRect*> scratch_;
 };
 
 }  // namespace engine

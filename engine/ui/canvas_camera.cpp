@@ -1,4 +1,4 @@
-#include "engine/ui/screen_space_camera.h"
+#include "engine/ui/canvas_camera.h"
 
 #include "engine/log/log.h"
 #include "engine/render/camera.h"
@@ -6,11 +6,11 @@
 
 namespace engine {
 
-bool ScreenSpaceCamera::Apply() {
+bool CanvasCamera::Apply() {
     Camera* camera = GetComponent<Camera>();
     if (!camera) {
         if (!hasWarnedNoCamera_)
-            Log::Warning("ScreenSpaceCamera: no Camera on '" + Owner().Name() + "'");
+            Log::Warning("CanvasCamera: no Camera on '" + Owner().Name() + "'");
         hasWarnedNoCamera_ = true;
         return false;
     }
@@ -23,7 +23,7 @@ bool ScreenSpaceCamera::Apply() {
     return true;
 }
 
-void ScreenSpaceCamera::Reflect(FieldVisitor& v) {
+void CanvasCamera::Reflect(FieldVisitor& v) {
     v.Field("distance", distance);
 }
 
