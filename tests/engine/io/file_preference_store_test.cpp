@@ -151,17 +151,32 @@ TEST_F(FilePrefsTest, KillingTheWriterNeverLeavesAHalfWrittenFile) {
     int lastSeen = -1;
     int writesSeen = 0;
     for (int round = 0; round < 50; ++round) {
+        // The child says when its first pair of writes is done, so that on a busy machine
+        // the kill still lands among writes and not before them.
+        int firstWrites[2];
+        ASSERT_EQ(::pipe(firstWrites), 0);
         pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            ::close(firstWrites[0]);
             engine::Log::SetStderrLevel(LogLevel::Off);
             FilePreferenceStore store(file_);
             // Resumes at the stored counter so its text is rewritten first.
             for (int i = store.GetInt("counter");; ++i) {
                 store.SetInt("counter", i);
                 store.SetString("text", "value-" + std::to_string(i) + std::string(200, 'x'));
+                if (firstWrites[1] >= 0) {
+                    const char done = 1;
+                    (void)!::write(firstWrites[1], &done, 1);
+                    ::close(firstWrites[1]);
+                    firstWrites[1] = -1;
+                }
             }
         }
+        ::close(firstWrites[1]);
+        char done = 0;
+        (void)!::read(firstWrites[0], &done, 1);
+        ::close(firstWrites[0]);
         std::this_thread::sleep_for(std::chrono::microseconds(pause(rng)));
         ::kill(child, SIGKILL);
         int status = 0;
